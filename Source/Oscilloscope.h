@@ -1,0 +1,112 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+
+/** Carries 512-sample snapshots of the output from the audio thread (the only writer) to the
+    editor's display (the only reader) without a lock. At most four blocks wait; a block that
+    finds the queue full is dropped. */
+class ScopeFifo
+{
+public:
+    static constexpr int numBlocks = 5;
+    static constexpr size_t blockSize = 512;
+
+    using Block = std::array<float, blockSize>;
+
+    void write (const Block& source) noexcept
+    {
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        fifoIndex.prepareToWrite (1, start1, size1, start2, size2);
+        jassert (size1 <= 1 && size2 == 0);
+
+        if (size1 > 0)
+            juce::FloatVectorOperations::copy (blocks[(size_t) start1].data(), source.data(), (int) blockSize);
+
+        fifoIndex.finishedWrite (size1);
+    }
+
+    /** Copies the oldest waiting block into destination; leaves it untouched when none waits. */
+    void read (Block& destination) noexcept
+    {
+        int start1 = 0, size1 = 0, start2 = 0, size2 = 0;
+        fifoIndex.prepareToRead (1, start1, size1, start2, size2);
+        jassert (size1 <= 1 && size2 == 0);
+
+        if (size1 > 0)
+            juce::FloatVectorOperations::copy (destination.data(), blocks[(size_t) start1].data(), (int) blockSize);
+
+        fifoIndex.finishedRead (size1);
+    }
+
+private:
+    std::array<Block, numBlocks> blocks;
+    juce::AbstractFifo fifoIndex { numBlocks };
+};
+
+/** Single-sweep trigger: waits for the signal to rise through a small threshold, then
+    collects the next 512 samples, across as many calls as it takes, into one queue block. */
+class ScopeCapture
+{
+public:
+    enum class CaptureState { armed, capturing };
+
+    static constexpr float triggerThreshold = 0.001f;
+
+    /** Assigned to the previous sample after each block, so that the next trigger needs a
+        sample below the threshold first. */
+    static constexpr float rearmValue = 100.0f;
+
+    explicit ScopeCapture (ScopeFifo& queue) noexcept : fifo (queue) {}
+
+    void process (const float* samples, size_t count) noexcept
+    {
+        size_t i = 0;
+
+        if (captureState == CaptureState::armed)
+        {
+            for (; i < count; ++i)
+            {
+                const auto sample = samples[i];
+
+                if (sample >= triggerThreshold && lastSample < triggerThreshold)
+                {
+                    filled = 0;
+                    captureState = CaptureState::capturing;
+                    ++i;
+                    break;
+                }
+
+                lastSample = sample;
+            }
+
+            if (captureState == CaptureState::armed)
+                return;
+        }
+
+        for (; i < count; ++i)
+        {
+            block[filled++] = samples[i];
+
+            if (filled == ScopeFifo::blockSize)
+            {
+                fifo.write (block);
+                captureState = CaptureState::armed;
+                lastSample = rearmValue;
+                return;
+            }
+        }
+    }
+
+    CaptureState getCaptureState() const noexcept { return captureState; }
+
+private:
+    ScopeFifo::Block block {};
+    CaptureState captureState = CaptureState::armed;
+    ScopeFifo& fifo;
+    size_t filled = 0;
+    float lastSample = rearmValue;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopeCapture)
+};

@@ -1,0 +1,164 @@
+#include "PluginProcessor.h"
+
+#include "Synth/Sound.h"
+
+namespace
+{
+const juce::Identifier stateTag { "tavrelinParameters" };
+const juce::Identifier leftPageAttribute { "currentLeftSideComponent" };
+const juce::Identifier rightPageAttribute { "currentRightSideComponent" };
+
+constexpr int numDestinationPages = 3;
+
+/** A page index from a saved state; anything but a page the switchers have reads as the first. */
+int readPage (const juce::XmlElement& state, const juce::Identifier& attribute)
+{
+    const auto page = state.getIntAttribute (attribute, 0);
+    return juce::isPositiveAndBelow (page, numDestinationPages) ? page : 0;
+}
+} // namespace
+
+TavrelinAudioProcessor::TavrelinAudioProcessor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    jassert (parameterFactory.numCreated() == numParameters);
+
+    for (auto* group : groups())
+        group->addParameters (*this);
+}
+
+std::array<Parameters*, 16> TavrelinAudioProcessor::groups() noexcept
+{
+    return { &voicingParameters, &glideParameters, &oscillator1Parameters, &oscillator2Parameters,
+             &oscillator3Parameters, &oscillator4Parameters, &filterParameters, &outputParameters,
+             &envelope1Parameters, &envelope2Parameters, &lfoParameters, &pitchwheelParameters,
+             &velocityParameters, &aftertouchParameters, &controller1Parameters, &controller2Parameters };
+}
+
+void TavrelinAudioProcessor::changeProgramName (int, const juce::String&)
+{
+    // There is a single unnamed program; the host is only asked to refresh what it shows.
+    updateHostDisplay();
+}
+
+void TavrelinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    synthesiser.clearSounds();
+    synthesiser.clearVoices();
+    synthesiser.setCurrentPlaybackSampleRate (2.0 * sampleRate);
+
+    // The whole MIDI range, so that the highest key plays too.
+    juce::BigInteger notes, channels;
+    notes.setRange (0, 128, true);
+    channels.setRange (1, 16, true);
+    synthesiser.addSound (new Sound (notes, channels));
+    // The voice engine adds its voice here.
+
+    Synthesiser::setRetriggerMode (1);
+
+    processSpec = { sampleRate, (juce::uint32) samplesPerBlock, (juce::uint32) getTotalNumOutputChannels() };
+    outputGain.prepare (processSpec);
+
+    oversampling.initProcessing ((size_t) samplesPerBlock);
+    oversampling.reset();
+
+    currentLeftSideComponent = 0;
+    currentRightSideComponent = 0;
+}
+
+bool TavrelinAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+}
+
+void TavrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    const auto numSamples = buffer.getNumSamples();
+    const auto numInputChannels = getTotalNumInputChannels();
+    const auto numOutputChannels = getTotalNumOutputChannels();
+
+    for (auto channel = numInputChannels; channel < numOutputChannels; ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    midiKeyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
+
+    // Without a position from the host there is no tempo to follow: the block stays silent.
+    auto* hostPlayHead = getPlayHead();
+    if (hostPlayHead == nullptr)
+        return;
+
+    const auto position = hostPlayHead->getPosition();
+    if (! position.hasValue())
+        return;
+
+    // A tempo that is not a finite positive number would stall tempo-synchronised rates.
+    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
+        hostTempo.store ((float) *bpm, std::memory_order_relaxed);
+
+    // The synthesiser adds into the block, so it must start silent whatever the host left.
+    buffer.clear();
+
+    juce::dsp::AudioBlock<float> block (buffer);
+    juce::dsp::ProcessContextReplacing<float> context (block);
+
+    setLatencySamples (juce::roundToInt (oversampling.getLatencyInSamples()));
+
+    auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
+    float* upsampledChannels[] = { upsampled.getChannelPointer (0), upsampled.getChannelPointer (1) };
+    juce::AudioBuffer<float> upsampledBuffer (upsampledChannels, 2, (int) upsampled.getNumSamples());
+    synthesiser.renderNextBlock (upsampledBuffer, midiMessages, 0, upsampledBuffer.getNumSamples());
+
+    oversampling.processSamplesDown (context.getOutputBlock());
+
+    outputGain.setGainLinear (juce::Decibels::decibelsToGain (outputParameters.gain->get()));
+    outputGain.process (context);
+
+    scopeCapture.process (buffer.getReadPointer (0), (size_t) numSamples);
+}
+
+void TavrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement state (stateTag);
+
+    for (auto* group : groups())
+        group->writeToXml (state);
+
+    state.setAttribute (leftPageAttribute, currentLeftSideComponent.load (std::memory_order_relaxed));
+    state.setAttribute (rightPageAttribute, currentRightSideComponent.load (std::memory_order_relaxed));
+
+    copyXmlToBinary (state, destData);
+}
+
+void TavrelinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto state = getXmlFromBinary (data, sizeInBytes);
+    if (state == nullptr)
+        return;
+
+    for (auto* group : groups())
+        group->readFromXml (*state);
+
+    currentLeftSideComponent = readPage (*state, leftPageAttribute);
+    currentRightSideComponent = readPage (*state, rightPageAttribute);
+}
+
+void TavrelinAudioProcessor::setCurrentSideComponent (int side, int index) noexcept
+{
+    if (side == 0)
+        currentLeftSideComponent.store (index, std::memory_order_relaxed);
+    else if (side == 1)
+        currentRightSideComponent.store (index, std::memory_order_relaxed);
+}
+
+int TavrelinAudioProcessor::getCurrentSideComponent (int side) const noexcept
+{
+    return side == 0 ? currentLeftSideComponent.load (std::memory_order_relaxed)
+                     : currentRightSideComponent.load (std::memory_order_relaxed);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TavrelinAudioProcessor();
+}
