@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "Synth/Sound.h"
+#include "Synth/Voice.h"
 
 namespace
 {
@@ -46,13 +47,18 @@ void TavrelinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     synthesiser.clearSounds();
     synthesiser.clearVoices();
     synthesiser.setCurrentPlaybackSampleRate (2.0 * sampleRate);
+    synthesiser.setMidiPositionScale (2); // the host's event positions count host-rate samples
 
     // The whole MIDI range, so that the highest key plays too.
     juce::BigInteger notes, channels;
     notes.setRange (0, 128, true);
     channels.setRange (1, 16, true);
     synthesiser.addSound (new Sound (notes, channels));
-    // The voice engine adds its voice here.
+    synthesiser.addVoice (new Voice (voicingParameters, glideParameters, oscillator1Parameters, oscillator2Parameters,
+                                     oscillator3Parameters, oscillator4Parameters, filterParameters,
+                                     envelope1Parameters, envelope2Parameters, lfoParameters, pitchwheelParameters,
+                                     velocityParameters, aftertouchParameters, controller1Parameters,
+                                     controller2Parameters));
 
     Synthesiser::setRetriggerMode (1);
 

@@ -11,8 +11,17 @@ public:
     {
     }
 
-    bool appliesToNote (int midiNoteNumber) override { return midiNotes[midiNoteNumber]; }
-    bool appliesToChannel (int midiChannel) override { return midiChannels[midiChannel]; }
+    bool appliesToNote (int midiNoteNumber) override
+    {
+        DBG ("[appliesToNote] MidiNoteNumber: " << midiNoteNumber);
+        return midiNotes[midiNoteNumber];
+    }
+
+    bool appliesToChannel (int midiChannel) override
+    {
+        DBG ("[appliesToChannel] MidiChannel: " << midiChannel);
+        return midiChannels[midiChannel];
+    }
 
 private:
     juce::BigInteger midiNotes;

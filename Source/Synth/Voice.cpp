@@ -1,0 +1,443 @@
+#include "Voice.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+#include "Sound.h"
+#include "VoiceFunctions.h"
+
+using VoiceFunctions::limitFloat;
+
+namespace
+{
+constexpr float twoPi = 6.2831855f;
+
+// A released envelope this close to silence ends; so does a residue this close to 0.
+constexpr double endThreshold = 0.005;
+
+float waveform (int index, float phase) noexcept
+{
+    switch (index)
+    {
+        case 1: return WaveformGenerator::triangle (phase);
+        case 2: return WaveformGenerator::sawtooth (phase);
+        case 3: return WaveformGenerator::square (phase);
+        default: return WaveformGenerator::sine (phase);
+    }
+}
+
+/** An envelope time parameter in milliseconds as the envelope's seconds. */
+float secondsOf (const juce::AudioParameterFloat& milliseconds) noexcept
+{
+    return limitFloat ((float) ((double) milliseconds.get() * 0.001), 0.0, 50.0);
+}
+} // namespace
+
+Voice::Voice (VoicingParameters& voicing, GlideParameters& glide, Oscillator1Parameters& oscillator1,
+              Oscillator2Parameters& oscillator2, Oscillator3Parameters& oscillator3,
+              Oscillator4Parameters& oscillator4, FilterParameters& filter, Envelope1Parameters& envelope1Group,
+              Envelope2Parameters& envelope2Group, LFOParameters& lfo, PitchwheelParameters& pitchwheel,
+              VelocityParameters& velocitySource, AftertouchParameters& aftertouch,
+              Controller1Parameters& controller1, Controller2Parameters& controller2)
+    : voicingParameters (&voicing),
+      glideParameters (&glide),
+      oscillator1Parameters (&oscillator1),
+      oscillator2Parameters (&oscillator2),
+      oscillator3Parameters (&oscillator3),
+      oscillator4Parameters (&oscillator4),
+      filterParameters (&filter),
+      envelope1Parameters (&envelope1Group),
+      envelope2Parameters (&envelope2Group),
+      lfoParameters (&lfo),
+      pitchwheelParameters (&pitchwheel),
+      velocityParameters (&velocitySource),
+      aftertouchParameters (&aftertouch),
+      controller1Parameters (&controller1),
+      controller2Parameters (&controller2),
+      smoothers (oscillator1, oscillator2, oscillator3, oscillator4, filter, envelope1Group, envelope2Group, lfo)
+{
+}
+
+bool Voice::canPlaySound (juce::SynthesiserSound* sound)
+{
+    return dynamic_cast<Sound*> (sound) != nullptr;
+}
+
+//==============================================================================
+void Voice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserSound* sound,
+                       int currentPitchWheelPosition, int currentControllerNumber, int currentControllerValue,
+                       int numberOfPressedKeys, [[maybe_unused]] int previousNote)
+{
+    DBG ("[StartNote] midiNoteNumber: " << midiNoteNumber << ", velocity: " << newVelocity
+         << ", currentPitchWheelPosition: " << currentPitchWheelPosition
+         << ", currentControllerNumber: " << currentControllerNumber
+         << ", currentControllerValue: " << currentControllerValue
+         << ", numberOfPressedKeys: " << numberOfPressedKeys << ", previousNote: " << previousNote);
+
+    if (! canPlaySound (sound))
+        return;
+
+    baseIncrement = (float) juce::MidiMessage::getMidiNoteInHertz (midiNoteNumber, 440.0) * twoPi / (float) getSampleRate();
+    currentNote = (float) midiNoteNumber;
+
+    // The envelopes' velocity factors fade from the factors of the last released note to the new ones.
+    const std::array<juce::AudioParameterFloat*, 2> sensitivities { envelope1Parameters->sensitivity,
+                                                                    envelope2Parameters->sensitivity };
+    for (size_t i = 0; i < sensitivities.size(); ++i)
+    {
+        const auto sensitivity = sensitivities[i]->get();
+        envelopeVelocityFactors[i] = (1.0f - sensitivity) + sensitivity * newVelocity;
+        envelopeVelocityResidues[i] = envelopeVelocityFactors[i] - savedVelocityFactors[i];
+    }
+
+    velocity = newVelocity;
+    pitchBend = pitchBendFor (currentPitchWheelPosition);
+
+    // A controller counts only if it was the last one moved on the note's channel.
+    const std::array<int, 2> controllerNumbers { controller1Parameters->ccNumber->get(), controller2Parameters->ccNumber->get() };
+    for (size_t i = 0; i < controllerNumbers.size(); ++i)
+        controllerValues[i] = currentControllerNumber == controllerNumbers[i] ? (float) currentControllerValue * 0.0078125f : 0.0f;
+
+    const auto glideMode = glideParameters->mode->getCurrentChoiceName();
+
+    if (glideMode == "Always")
+    {
+        // The very first note would otherwise glide up from silence.
+        if (hasPlayedNote)
+            glideTime = limitedGlideTime();
+        else
+            hasPlayedNote = true;
+    }
+    else if (glideMode == "Legato")
+    {
+        glideTime = numberOfPressedKeys < 2 ? 0.0f : limitedGlideTime();
+    }
+
+    if (voicingParameters->legato->get())
+    {
+        // A legato note only changes the pitch and note data; the envelopes and the LFO run on.
+        if (legatoNoteHeld)
+            return;
+
+        legatoNoteHeld = true;
+    }
+
+    envelope1.noteOn();
+    envelope2.noteOn();
+
+    lfoResetPending = true;
+    lfoFadeIn = 0.0f;
+}
+
+void Voice::stopNote (float /*velocity*/, bool allowTailOff)
+{
+    DBG ("[stopNote] allowTailOff: " << (allowTailOff ? 1 : 0));
+
+    savedVelocityFactors = envelopeVelocityFactors;
+
+    if (allowTailOff)
+    {
+        // The note ends when envelope 1 has died away.
+        envelope1.noteOff();
+        envelope2.noteOff();
+        legatoNoteHeld = false;
+    }
+    else
+    {
+        // Another note takes over at once: without legato its attack starts from the top.
+        if (! voicingParameters->legato->get())
+            for (auto* envelope : { &envelope1, &envelope2 })
+                if (envelope->isBeforeRelease())
+                    envelope->noteOff();
+
+        clearCurrentNote();
+    }
+
+    lfoResetPending = false;
+}
+
+void Voice::pitchWheelMoved (int newPitchWheelValue)
+{
+    DBG ("[pitchWheelMoved] pitchWheelValue: " << (float) newPitchWheelValue);
+    pitchBend = pitchBendFor (newPitchWheelValue);
+}
+
+void Voice::controllerMoved (int controllerNumber, int newControllerValue)
+{
+    const std::array<int, 2> controllerNumbers { controller1Parameters->ccNumber->get(), controller2Parameters->ccNumber->get() };
+
+    for (size_t i = 0; i < controllerNumbers.size(); ++i)
+    {
+        if (controllerNumber != controllerNumbers[i])
+            continue;
+
+        DBG ("[controllerMoved] newControllerNumber: " << controllerNumber << ", newControllerValue: " << newControllerValue);
+        controllerValues[i] = (float) newControllerValue * 0.0078125f;
+    }
+}
+
+void Voice::channelPressureChanged (int newChannelPressureValue)
+{
+    DBG ("[channelPressureChanged] newChannelPressureValue: " << (float) newChannelPressureValue);
+    channelPressure = (float) newChannelPressureValue * 0.0078125f;
+}
+
+float Voice::pitchBendFor (int pitchWheelPosition) const noexcept
+{
+    // Each half of the wheel has its own range; a positive downward range bends up on both sides.
+    const auto position = (float) ((double) (float) pitchWheelPosition * 0.0001220703125 - 1.0);
+    const auto range = position >= 0.0f ? pitchwheelParameters->bendUp->get() : pitchwheelParameters->bendDown->get();
+    return std::abs (position) * range;
+}
+
+float Voice::limitedGlideTime() const noexcept
+{
+    // Glides shorter than this are inaudible; they count as none.
+    const auto time = glideParameters->time->get();
+    return time > 0.0f && time < 0.05f ? 0.0f : time;
+}
+
+//==============================================================================
+void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
+{
+    const auto sampleRate = getSampleRate();
+    smoothers.startBlock (sampleRate);
+
+    if (baseIncrement == 0.0f || numSamples <= 0)
+        return;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        addMidiSourceModulation();
+        const auto amplitude = envelopeStage (envelope1, *envelope1Parameters, 0);
+        addEnvelope2Modulation (envelopeStage (envelope2, *envelope2Parameters, 1));
+        renderLfo();
+
+        const std::array<float, 4> signals { renderShapedOscillator (*oscillator1Parameters, *glideParameters->oscillator1),
+                                             renderShapedOscillator (*oscillator2Parameters, *glideParameters->oscillator2),
+                                             renderOscillator3(),
+                                             renderNoise() };
+        std::array<float, 4> unfiltered {};
+        const auto filterPart = routeAndFilter (signals, unfiltered);
+
+        const auto sample = ((((unfiltered[1] + unfiltered[0]) + unfiltered[2]) + unfiltered[3]) + filterPart) * amplitude;
+
+        for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
+            outputBuffer.addSample (channel, startSample + i, sample);
+
+        // The note ends once a released envelope 1 has fallen close to silence. The LFO, the
+        // glide and the smoothers carry on into the next note from where they are.
+        if (envelope1.isReleasing() && (double) envelope1.getValue() <= endThreshold)
+        {
+            envelope1.reset();
+            envelopeVelocityResidues[0] = 0.0f;
+        }
+
+        if (envelope1.isIdle())
+        {
+            clearCurrentNote();
+            baseIncrement = 0.0f;
+            oscillatorPhases.fill (0.0f);
+            return;
+        }
+
+        if (envelope2.isReleasing() && (double) envelope2.getValue() <= endThreshold)
+        {
+            envelope2.reset();
+            envelopeVelocityResidues[1] = 0.0f;
+        }
+
+        for (auto& residue : envelopeVelocityResidues)
+            if (std::abs ((double) residue) <= endThreshold)
+                residue = 0.0f;
+
+        for (auto* phase : { &oscillatorPhases[0], &oscillatorPhases[1], &oscillatorPhases[2], &lfoPhase })
+            if (*phase > twoPi)
+                *phase -= twoPi;
+
+        // The envelopes step at the end of the sample: the next sample uses the new value.
+        updateEnvelope (envelope1, *envelope1Parameters);
+        updateEnvelope (envelope2, *envelope2Parameters);
+    }
+}
+
+//==============================================================================
+void Voice::addMidiSourceModulation() noexcept
+{
+    // Seam for the modulation sources: velocity, aftertouch, controller 1 and controller 2 add
+    // their contributions to the accumulators here. Until they do, every amount counts as 0.
+}
+
+float Voice::envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& controls, size_t index) noexcept
+{
+    // A switched-off envelope holds its stage silent (and, for envelope 1, ends the note).
+    if (! controls.power->get())
+    {
+        envelope.reset();
+        return 0.0f;
+    }
+
+    auto& levelModulation = modulationAccumulators.envelopeLevel[index];
+    const auto level = limitFloat ((float) ((double) levelModulation * 0.01) + smoothers.envelopeLevel[index].getNextValue(), 0.0, 1.0);
+    levelModulation = 0.0f;
+
+    const auto value = envelope.getValue();
+
+    auto& residue = envelopeVelocityResidues[index];
+    residue = (float) ((double) residue * 0.99);
+
+    return limitFloat ((envelopeVelocityFactors[index] - residue) * value * level, 0.0, 1.0);
+}
+
+void Voice::addEnvelope2Modulation (float /*envelope2Output*/) noexcept
+{
+    // Seam for envelope 2 as a modulation source: while its stage is on it adds its output,
+    // times each amount, to its destinations here. Until then it modulates nothing.
+}
+
+void Voice::renderLfo() noexcept
+{
+    // Seam for the LFO: its rate, phase, waveform and output, added to its destinations, go
+    // here. Until then it outputs 0 and its phase stands still.
+}
+
+template <int number>
+float Voice::renderShapedOscillator (ShapedOscillatorParameters<number>& parameters, juce::AudioParameterBool& glideSwitch) noexcept
+{
+    constexpr auto index = (size_t) number - 1;
+
+    if (! parameters.power->get())
+        return 0.0f;
+
+    auto& shapeModulation = modulationAccumulators.shape[index];
+    const auto shapeOffset = (float) ((double) shapeModulation * 0.01);
+    shapeModulation = 0.0f;
+
+    // Oscillator 1 is the reference: it transposes over two octaves, oscillator 2 further.
+    const auto inputs = takeOscillatorInputs (index, number == 1 ? 24.0 : 64.0);
+    const auto shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0, 1.0);
+
+    auto phase = advanceOscillator (index, parameters.octave->get(), inputs.transpose, glideSwitch) * 0.15915494f + inputs.phaseShift;
+    if (phase > 1.0f)
+        phase -= 1.0f;
+
+    const auto waveshaper = parameters.waveshaper->getIndex();
+    auto waveformPhase = shapePhase (waveshaper, phase, shape) * twoPi;
+
+    if (number == 2 && waveformPhase > twoPi)
+        waveformPhase = std::fmod (waveformPhase, twoPi);
+
+    auto& output = oscillatorOutputs[index];
+    output = waveform (parameters.waveform->getIndex(), waveformPhase);
+    output = ringModulate (waveshaper, output, shape);
+
+    return inputs.level * output;
+}
+
+float Voice::renderOscillator3() noexcept
+{
+    constexpr size_t index = 2;
+    auto& parameters = *oscillator3Parameters;
+
+    if (! parameters.power->get())
+        return 0.0f;
+
+    const auto inputs = takeOscillatorInputs (index, 64.0);
+    auto waveformPhase = advanceOscillator (index, parameters.octave->get(), inputs.transpose, *glideParameters->oscillator3)
+                         + inputs.phaseShift * twoPi;
+
+    if (waveformPhase > twoPi)
+        waveformPhase -= twoPi;
+
+    auto& output = oscillatorOutputs[index];
+    output = waveform (parameters.waveform->getIndex(), waveformPhase);
+    return inputs.level * output;
+}
+
+float Voice::renderNoise() noexcept
+{
+    if (! oscillator4Parameters->power->get())
+        return 0.0f;
+
+    const auto level = limitFloat (smoothers.level[3].getNextValue(), 0.0, 1.0);
+    return level * waveformGenerator.whiteNoise();
+}
+
+Voice::OscillatorInputs Voice::takeOscillatorInputs (size_t index, double transposeLimit) noexcept
+{
+    auto& transposeModulation = modulationAccumulators.transpose[index];
+    auto& phaseModulation = modulationAccumulators.phase[index];
+
+    const auto phaseOffset = (float) ((double) phaseModulation * 0.01);
+    const OscillatorInputs inputs { limitFloat (smoothers.transpose[index].getNextValue() + transposeModulation, -transposeLimit, transposeLimit),
+                                    limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0, 1.0),
+                                    limitFloat (smoothers.level[index].getNextValue(), 0.0, 1.0) };
+
+    transposeModulation = 0.0f;
+    phaseModulation = 0.0f;
+    return inputs;
+}
+
+float Voice::advanceOscillator (size_t index, int octave, float transpose, juce::AudioParameterBool& glideSwitch) noexcept
+{
+    // The increment follows the target set in the previous sample, so a change of pitch reaches
+    // the phase one sample later.
+    auto& glided = glidedIncrements[index];
+    glided = glideSwitch.get() ? VoiceFunctions::applyGlide (targetIncrements[index], glided, glideTime, (float) getSampleRate())
+                               : targetIncrements[index];
+
+    const auto semitones = 12.0f * (float) octave + ((transpose + pitchBend) + voicingParameters->transpose->get());
+    targetIncrements[index] = (float) (juce::dsp::FastMathApproximations::exp ((double) semitones * 0.057762265046666664)
+                                       * (double) baseIncrement);
+
+    return oscillatorPhases[index] += glided;
+}
+
+float Voice::shapePhase (int /*waveshaper*/, float phase, float /*shape*/) const noexcept
+{
+    // Seam for the waveshapers ("Basic", "Synchronize", "Pulsewidth", phase modulation): until
+    // they arrive, every choice leaves the phase as it is, as "-" does.
+    return phase;
+}
+
+float Voice::ringModulate (int /*waveshaper*/, float output, float /*shape*/) const noexcept
+{
+    // Seam for ring modulation by another oscillator: until it arrives the waveform is left plain.
+    return output;
+}
+
+float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered) noexcept
+{
+    const std::array<juce::AudioParameterBool*, 4> routes { filterParameters->oscillator1, filterParameters->oscillator2,
+                                                            filterParameters->oscillator3, filterParameters->oscillator4 };
+    std::array<float, 4> routed {};
+
+    for (size_t i = 0; i < signals.size(); ++i)
+    {
+        if (routes[i]->get())
+            routed[i] = signals[i];
+        else
+            unfiltered[i] = signals[i];
+    }
+
+    const auto inputSum = ((routed[1] + routed[0]) + routed[2]) + routed[3];
+    return filterParameters->power->get() ? filter (inputSum) : inputSum;
+}
+
+float Voice::filter (float input) noexcept
+{
+    // Seam for the filter section (drive, state-variable filter, mix): until it arrives the
+    // filter passes its input through, as it does when switched off.
+    return input;
+}
+
+void Voice::updateEnvelope (EnvelopeGenerator& envelope, EnvelopeControls& controls) noexcept
+{
+    if (! controls.power->get())
+        return;
+
+    envelope.setParameters (secondsOf (*controls.attack), secondsOf (*controls.decay),
+                            limitFloat (controls.sustain->get(), 0.0, 1.0), secondsOf (*controls.release));
+    envelope.advance ((float) getSampleRate());
+}

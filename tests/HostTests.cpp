@@ -1,0 +1,436 @@
+// Loads the built Tavrelin.vst3 through JUCE's VST3 hosting and checks what a DAW sees:
+// the class description, the parameters, the buses, the latency, the audio and the saved state,
+// also under the call patterns of strict hosts. The last test drives the command-line render host.
+
+#include "ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+
+namespace
+{
+constexpr double defaultSampleRate = 48000.0;
+constexpr int defaultBlockSize = 512;
+
+/** What a host's scan of the built bundle finds. The build hands over the bundle's path with ".."
+    in it; juce::File resolves them, which the scan needs: it recognises a bundle by the ".vst3" at
+    the end of the text it is given. */
+juce::OwnedArray<juce::PluginDescription> scanBundle()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, juce::File (TAVRELIN_VST3_PATH).getFullPathName());
+    return types;
+}
+
+/** The scanned class, kept for the whole test program so that each instance costs only its creation. */
+const juce::PluginDescription& tavrelinDescription()
+{
+    static const auto description = []
+    {
+        const auto types = scanBundle();
+        return types.isEmpty() ? juce::PluginDescription {} : *types.getFirst();
+    }();
+
+    return description;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> createTavrelin()
+{
+    juce::VST3PluginFormat format;
+    juce::String error;
+    auto instance = format.createInstanceFromDescription (tavrelinDescription(), defaultSampleRate, defaultBlockSize, error);
+    EXPECT_NE (instance, nullptr) << error;
+    return instance;
+}
+
+bool allFinite (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite (buffer.getSample (channel, i)))
+                return false;
+
+    return true;
+}
+
+bool isSilent (const juce::AudioBuffer<float>& buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        if (buffer.getMagnitude (channel, 0, buffer.getNumSamples()) != 0.0f)
+            return false;
+
+    return true;
+}
+
+/** A fresh hosted instance with a play head, prepared and processed the way a DAW does. */
+class HostedTavrelin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE (plugin, nullptr);
+        plugin->setPlayHead (&playHead);
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr)
+            plugin->releaseResources();
+    }
+
+    void prepare (double sampleRate = defaultSampleRate, int maximumBlockSize = defaultBlockSize)
+    {
+        plugin->prepareToPlay (sampleRate, maximumBlockSize);
+    }
+
+    /** The plug-in announces a latency change from its own message thread; a host answers by
+        deactivating and activating it again, and reads the new latency then. The tests read it
+        the same way, without waiting for the announcement. */
+    int latencyAfterReactivation()
+    {
+        const auto sampleRate = plugin->getSampleRate();
+        const auto blockSize = plugin->getBlockSize();
+        plugin->releaseResources();
+        prepare (sampleRate, blockSize);
+        return plugin->getLatencySamples();
+    }
+
+    /** One block; the buffer starts with what a host may leave in it, which the plug-in must not pass on. */
+    juce::AudioBuffer<float> process (int numSamples, juce::MidiBuffer midi = {})
+    {
+        const auto numChannels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (channel), 0.25f, numSamples);
+
+        plugin->processBlock (buffer, midi);
+        return buffer;
+    }
+
+    /** Plays a note across blocks of the given sizes, starting it in the first block that has samples
+        and releasing it half-way; true when every sample stayed finite. */
+    bool playThrough (const std::vector<int>& blockSizes)
+    {
+        auto finite = true;
+        auto started = false, released = false;
+
+        for (size_t block = 0; block < blockSizes.size(); ++block)
+        {
+            juce::MidiBuffer midi;
+
+            if (blockSizes[block] > 0 && ! started)
+            {
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+                started = true;
+            }
+            else if (blockSizes[block] > 0 && ! released && block >= blockSizes.size() / 2)
+            {
+                midi.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+                released = true;
+            }
+
+            finite = allFinite (process (blockSizes[block], midi)) && finite;
+        }
+
+        return finite;
+    }
+
+    TestPlayHead playHead;
+    std::unique_ptr<juce::AudioPluginInstance> plugin = createTavrelin();
+};
+
+//==============================================================================
+TEST (HostScan, FindsOneInstrumentClassWithTheProductsIdentity)
+{
+    const auto types = scanBundle();
+    ASSERT_EQ (types.size(), 1);
+
+    const auto& description = *types.getFirst();
+    EXPECT_EQ (description.pluginFormatName, "VST3");
+    EXPECT_EQ (description.name, "Tavrelin");
+    EXPECT_EQ (description.manufacturerName, "Orvane Works");
+    EXPECT_EQ (description.version, "0.9.1");
+    EXPECT_TRUE (description.category.contains ("Instrument")) << description.category;
+    EXPECT_TRUE (description.category.contains ("Synth")) << description.category;
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST_F (HostedTavrelin, OffersItsParametersForAutomationInOrderFollowedByTheHostBypass)
+{
+    const auto& parameters = plugin->getParameters();
+    const auto numAutomatable = std::count_if (parameters.begin(), parameters.end(),
+                                               [] (const auto* parameter) { return parameter->isAutomatable(); });
+    ASSERT_EQ (numAutomatable, 143);
+
+    const std::pair<int, const char*> names[] { { 0, "Voicing | Transpose" },
+                                                { 33, "Filter | Cutoff" },
+                                                { 141, "Controller 2 > Envelope 2 Level" } };
+
+    for (const auto& [index, name] : names)
+        EXPECT_EQ (parameters[index]->getName (1024), name) << "index " << index;
+
+    EXPECT_EQ (plugin->getBypassParameter(), parameters[142]);
+}
+
+TEST_F (HostedTavrelin, ReceivesControllersThroughTheWrappersHiddenControllerParameters)
+{
+    // Pitch wheel, channel pressure and controllers reach a VST3 plug-in as parameters: one
+    // per channel and controller (the 128 controllers, channel pressure and the pitch wheel),
+    // which hosts do not offer for automation.
+    constexpr int numChannels = 16, numControllers = 130;
+    const auto& parameters = plugin->getParameters();
+    ASSERT_EQ (parameters.size(), 143 + numChannels * numControllers);
+
+    for (int index = 143; index < parameters.size(); ++index)
+    {
+        EXPECT_FALSE (parameters[index]->isAutomatable()) << "index " << index;
+        EXPECT_TRUE (parameters[index]->getName (1024).startsWith ("MIDI CC ")) << "index " << index;
+    }
+}
+
+//==============================================================================
+struct BusCase
+{
+    const char* name;
+    juce::AudioChannelSet output;
+    bool accepted;
+};
+
+void PrintTo (const BusCase& busCase, std::ostream* stream)
+{
+    *stream << busCase.name;
+}
+
+class HostedTavrelinBuses : public HostedTavrelin,
+                            public ::testing::WithParamInterface<BusCase>
+{
+};
+
+TEST_P (HostedTavrelinBuses, AcceptsMonoAndStereoOnlyAndPlaysSilentlyOnWhatItAccepts)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.outputBuses.add (GetParam().output);
+
+    ASSERT_EQ (plugin->checkBusesLayoutSupported (layout), GetParam().accepted);
+
+    if (! GetParam().accepted)
+        return;
+
+    ASSERT_TRUE (plugin->setBusesLayout (layout));
+    prepare();
+    const auto output = process (defaultBlockSize);
+
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), GetParam().output.size());
+    EXPECT_TRUE (isSilent (output));
+}
+
+INSTANTIATE_TEST_SUITE_P (Layouts, HostedTavrelinBuses,
+                          ::testing::Values (BusCase { "Mono", juce::AudioChannelSet::mono(), true },
+                                             BusCase { "Stereo", juce::AudioChannelSet::stereo(), true },
+                                             BusCase { "LCR", juce::AudioChannelSet::createLCR(), false },
+                                             BusCase { "Quadraphonic", juce::AudioChannelSet::quadraphonic(), false },
+                                             BusCase { "Surround51", juce::AudioChannelSet::create5point1(), false }),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+//==============================================================================
+TEST_F (HostedTavrelin, ReportsTheOversamplersLatencyAfterTheFirstBlock)
+{
+    prepare();
+    process (defaultBlockSize);
+
+    EXPECT_EQ (latencyAfterReactivation(), 2);
+}
+
+TEST_F (HostedTavrelin, ClearsWhatTheHostLeftAndStaysSilentWithoutNotes)
+{
+    prepare();
+
+    for (int block = 0; block < 8; ++block)
+        EXPECT_TRUE (isSilent (process (defaultBlockSize))) << "block " << block;
+}
+
+//==============================================================================
+/** A few parameters moved away from their defaults, as normalised values that land on exact steps. */
+const std::pair<int, float> changedParameters[] {
+    { 0, 0.75f },   // Voicing | Transpose: +6
+    { 1, 1.0f },    // Voicing | Legato: on
+    { 8, 1.0f },    // Oscillator 1 | Octave: +2
+    { 11, 0.0f },   // Oscillator 1 | Waveform: Sine
+    { 33, 0.3f },   // Filter | Cutoff
+    { 141, 0.0f },  // Controller 2 > Envelope 2 Level: off
+};
+
+void changeParameters (juce::AudioPluginInstance& plugin)
+{
+    for (const auto& [index, value] : changedParameters)
+        plugin.getParameters()[index]->setValue (value);
+}
+
+/** The plug-in's own parameters, without the host bypass. */
+std::vector<float> parameterValues (juce::AudioPluginInstance& plugin)
+{
+    std::vector<float> values;
+
+    for (int index = 0; index < 142; ++index)
+        values.push_back (plugin.getParameters()[index]->getValue());
+
+    return values;
+}
+
+void expectSameValues (const std::vector<float>& actual, const std::vector<float>& expected)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+
+    for (size_t index = 0; index < expected.size(); ++index)
+        EXPECT_NEAR (actual[index], expected[index], 1.0e-6f) << "parameter index " << index;
+}
+
+TEST_F (HostedTavrelin, StateSavedInOneInstanceRestoresInANewOne)
+{
+    changeParameters (*plugin);
+    const auto saved = parameterValues (*plugin);
+
+    for (const auto& [index, value] : changedParameters)
+        ASSERT_NEAR (saved[(size_t) index], value, 1.0e-6f) << "parameter index " << index;
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    const auto restored = createTavrelin();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (state.getData(), (int) state.getSize());
+
+    expectSameValues (parameterValues (*restored), saved);
+}
+
+TEST_F (HostedTavrelin, RestoresStateBeforeAndAfterActivation)
+{
+    const auto source = createTavrelin();
+    ASSERT_NE (source, nullptr);
+    changeParameters (*source);
+
+    juce::MemoryBlock state;
+    source->getStateInformation (state);
+    const auto expected = parameterValues (*source);
+
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    expectSameValues (parameterValues (*plugin), expected);
+
+    prepare();
+    EXPECT_TRUE (playThrough ({ 256, 256 }));
+
+    plugin->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_TRUE (playThrough ({ 256, 256 }));
+    expectSameValues (parameterValues (*plugin), expected);
+}
+
+//==============================================================================
+TEST_F (HostedTavrelin, SurvivesEmptySingleSampleOddAndChangingBlockSizes)
+{
+    prepare (defaultSampleRate, defaultBlockSize);
+
+    EXPECT_TRUE (playThrough ({ 0, 1, 0, 1, 3, 7, 31, 127, 333, 511, 512, 1, 0, 255, 512, 97, 2, 512 }));
+    EXPECT_EQ (latencyAfterReactivation(), 2);
+}
+
+class HostedTavrelinSampleRates : public HostedTavrelin,
+                                  public ::testing::WithParamInterface<double>
+{
+};
+
+TEST_P (HostedTavrelinSampleRates, PlaysFiniteAudioAtEveryCommonRate)
+{
+    prepare (GetParam(), defaultBlockSize);
+
+    EXPECT_TRUE (playThrough ({ 512, 512, 100, 512, 512, 512 }));
+    EXPECT_EQ (latencyAfterReactivation(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, HostedTavrelinSampleRates,
+                          ::testing::Values (22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0),
+                          [] (const auto& testInfo) { return std::to_string ((int) testInfo.param); });
+
+TEST_F (HostedTavrelin, SurvivesRepeatedPrepareAndReleaseCycles)
+{
+    const std::pair<double, int> setups[] { { 44100.0, 512 }, { 48000.0, 64 },   { 96000.0, 1024 },
+                                            { 44100.0, 512 }, { 192000.0, 32 }, { 22050.0, 4096 } };
+
+    for (const auto& [sampleRate, blockSize] : setups)
+    {
+        prepare (sampleRate, blockSize);
+        EXPECT_TRUE (playThrough ({ blockSize, blockSize / 2 + 1, blockSize })) << sampleRate << " Hz, " << blockSize;
+        plugin->releaseResources();
+    }
+}
+
+//==============================================================================
+/** A Standard MIDI file with one note from 0 to 1 s (at 120 BPM), for the render host. */
+void writeOneSecondNote (const juce::File& file)
+{
+    constexpr int ticksPerQuarterNote = 960;
+
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
+    track.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0.0);
+    track.addEvent (juce::MidiMessage::noteOff (1, 57), 2.0 * ticksPerQuarterNote);
+
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote (ticksPerQuarterNote);
+    midiFile.addTrack (track);
+
+    juce::FileOutputStream stream (file);
+    midiFile.writeTo (stream);
+}
+
+struct RenderResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RenderResult runRenderHost (const juce::StringArray& options)
+{
+    juce::StringArray command { TAVRELIN_RENDER_TOOL };
+    command.addArray (options);
+
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return {};
+
+    RenderResult result;
+    result.output = process.readAllProcessOutput();
+    result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
+TEST (RenderHost, RendersAMidiFileToAFloatWavOfTheExpectedLength)
+{
+    const juce::TemporaryFile midi (".mid"), wav (".wav");
+    writeOneSecondNote (midi.getFile());
+
+    const auto result = runRenderHost ({ "--midi", midi.getFile().getFullPathName(), "--out", wav.getFile().getFullPathName(),
+                                         "--rate", "44100", "--block", "333", "--seconds", "0.5", "--bits", "32" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("peak")) << result.output;
+
+    juce::WavAudioFormat wavFormat;
+    const std::unique_ptr<juce::AudioFormatReader> reader (wavFormat.createReaderFor (new juce::FileInputStream (wav.getFile()), true));
+    ASSERT_NE (reader, nullptr);
+
+    EXPECT_EQ (reader->sampleRate, 44100.0);
+    EXPECT_EQ (reader->numChannels, 2u);
+    EXPECT_TRUE (reader->usesFloatingPointData);
+    ASSERT_EQ (reader->lengthInSamples, 66150); // the note's second plus the half-second tail
+
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+    ASSERT_TRUE (reader->read (&audio, 0, audio.getNumSamples(), 0, true, true));
+    EXPECT_TRUE (allFinite (audio));
+}
+} // namespace
