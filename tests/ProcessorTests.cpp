@@ -172,3 +172,66 @@ TEST (Processor, DestinationPages)
     EXPECT_EQ (p.getCurrentSideComponent (0), 0);
     EXPECT_EQ (p.getCurrentSideComponent (1), 0);
 }
+
+namespace
+{
+juce::MidiBuffer heldNote (int note = 69)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    return midi;
+}
+
+juce::AudioBuffer<float> renderWithGain (float decibels, int numSamples)
+{
+    ProcessorHarness host;
+    *host.processor.outputParameters.gain = decibels;
+    return host.render (numSamples, heldNote());
+}
+} // namespace
+
+TEST (Processor, OutputGainScalesEverySample)
+{
+    constexpr int numSamples = 4096;
+    const auto unity = renderWithGain (0.0f, numSamples);
+    ASSERT_GT (unity.getMagnitude (0, numSamples), 0.05f);
+
+    struct Case { float decibels; float factor; };
+    for (const auto& c : { Case { 12.0f, std::pow (10.0f, 0.6f) }, Case { -6.0f, std::pow (10.0f, -0.3f) },
+                           Case { -100.0f, 0.0f } })
+    {
+        const auto scaled = renderWithGain (c.decibels, numSamples);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < numSamples; ++i)
+                ASSERT_NEAR (scaled.getSample (channel, i), unity.getSample (channel, i) * c.factor, 1.0e-5f)
+                    << c.decibels << " dB, sample " << i;
+    }
+}
+
+TEST (Processor, ScopeSeesTheOutputAfterTheGain)
+{
+    ProcessorHarness host;
+    *host.processor.outputParameters.gain = 12.0f;
+    const auto output = host.render (2048, heldNote());
+    const auto* samples = output.getReadPointer (0);
+
+    int trigger = 1;
+    while (! (samples[trigger] >= 0.001f && samples[trigger - 1] < 0.001f))
+        ASSERT_LT (++trigger, 2048 - 513);
+
+    ScopeFifo::Block block {};
+    host.processor.scopeFifo.read (block);
+    for (size_t i = 0; i < block.size(); ++i)
+        ASSERT_EQ (block[i], samples[(size_t) trigger + 1 + i]) << i;
+}
+
+TEST (Processor, NotesInABlockWithoutAPositionNeverSound)
+{
+    ProcessorHarness host;
+    host.playHead.hasPosition = false;
+    host.render (512, heldNote());
+
+    host.playHead.hasPosition = true;
+    const auto output = host.render (8192);
+    EXPECT_EQ (output.getMagnitude (0, 8192), 0.0f);
+}
