@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 
+#include "Editor/PluginEditor.h"
 #include "Synth/Sound.h"
 #include "Synth/Voice.h"
 
@@ -162,6 +163,11 @@ int TavrelinAudioProcessor::getCurrentSideComponent (int side) const noexcept
 {
     return side == 0 ? currentLeftSideComponent.load (std::memory_order_relaxed)
                      : currentRightSideComponent.load (std::memory_order_relaxed);
+}
+
+juce::AudioProcessorEditor* TavrelinAudioProcessor::createEditor()
+{
+    return new TavrelinAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

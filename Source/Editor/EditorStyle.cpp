@@ -1,0 +1,32 @@
+#include "EditorStyle.h"
+
+juce::Font editorFont (float height)
+{
+    return juce::Font (height);
+}
+
+const juce::String& editorTypefaceName()
+{
+    static const juce::String name = []
+    {
+        const auto installed = juce::Font::findAllTypefaceNames();
+
+        for (const auto* candidate : { "Arial", "Liberation Sans" })
+            if (installed.contains (candidate))
+                return juce::String (candidate);
+
+        return juce::String();
+    }();
+
+    return name;
+}
+
+void applySharedLookAndFeelSettings (juce::Component& panel)
+{
+    // Setting an unchanged name is free: the framework only clears its typeface cache on a change.
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypefaceName (editorTypefaceName());
+
+    auto& lookAndFeel = panel.getLookAndFeel();
+    lookAndFeel.setColour (juce::Label::textColourId, controlTextColour);
+    lookAndFeel.setColour (juce::DrawableButton::backgroundOnColourId, toggleOnBackgroundColour);
+}

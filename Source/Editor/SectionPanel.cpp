@@ -1,0 +1,377 @@
+#include "SectionPanel.h"
+
+//==============================================================================
+KnobStyle KnobStyle::returningTo (double value) noexcept
+{
+    KnobStyle style;
+    style.doubleClickValue = value;
+    return style;
+}
+
+KnobStyle KnobStyle::withSkewMidPoint (double midPoint) const noexcept
+{
+    auto style = *this;
+    style.skewMidPoint = midPoint;
+    return style;
+}
+
+KnobStyle KnobStyle::withUnit (const juce::String& newUnit) const
+{
+    auto style = *this;
+    style.unit = newUnit;
+    return style;
+}
+
+KnobStyle KnobStyle::withZeroDisplay() const noexcept
+{
+    auto style = *this;
+    style.zeroDisplay = true;
+    return style;
+}
+
+juce::String formatCaptionValue (float value, const KnobStyle& style)
+{
+    // Compared in the parameter's own precision, so that a value stored as -0.0049 is inside
+    // the band and never shows as -0.00.
+    if (style.zeroDisplay && std::abs (value) <= (float) captionZeroBand)
+        return juce::String (0.0, 2) + style.unit;
+
+    return juce::String (value, 2) + style.unit;
+}
+
+juce::String formatCaptionValue (int value)
+{
+    return juce::String (value);
+}
+
+//==============================================================================
+double NumberParameter::getValue() const noexcept
+{
+    if (auto* const* floatParameter = std::get_if<juce::AudioParameterFloat*> (&parameter))
+        return (*floatParameter)->get();
+
+    return std::get<juce::AudioParameterInt*> (parameter)->get();
+}
+
+juce::Range<double> NumberParameter::getRange() const noexcept
+{
+    if (auto* const* floatParameter = std::get_if<juce::AudioParameterFloat*> (&parameter))
+    {
+        const auto& range = (*floatParameter)->getNormalisableRange();
+        return { (double) range.start, (double) range.end };
+    }
+
+    const auto range = std::get<juce::AudioParameterInt*> (parameter)->getRange();
+    return { (double) range.getStart(), (double) range.getEnd() };
+}
+
+void NumberParameter::assign (double sliderValue) const
+{
+    if (auto* const* floatParameter = std::get_if<juce::AudioParameterFloat*> (&parameter))
+        **floatParameter = (float) sliderValue;
+    else
+        *std::get<juce::AudioParameterInt*> (parameter) = (int) (float) sliderValue;
+}
+
+juce::String NumberParameter::captionText (const KnobStyle& style) const
+{
+    if (auto* const* floatParameter = std::get_if<juce::AudioParameterFloat*> (&parameter))
+        return formatCaptionValue ((*floatParameter)->get(), style);
+
+    return formatCaptionValue (std::get<juce::AudioParameterInt*> (parameter)->get());
+}
+
+//==============================================================================
+/** Keeps one widget and one parameter in step. */
+class SectionPanel::Control
+{
+public:
+    virtual ~Control() = default;
+
+    virtual const juce::Component& widget() const noexcept = 0;
+    /** Moves the widget to the parameter's value without notifying anyone. */
+    virtual void showParameter() = 0;
+    /** Assigns the widget's value to the parameter. */
+    virtual void assignParameter() = 0;
+};
+
+class SectionPanel::SliderControl : public Control
+{
+public:
+    SliderControl (juce::Slider& s, NumberParameter p) noexcept : slider (s), parameter (p) {}
+
+    const juce::Component& widget() const noexcept override { return slider; }
+    void showParameter() override { slider.setValue (parameter.getValue(), juce::dontSendNotification); }
+    void assignParameter() override { parameter.assign (slider.getValue()); }
+
+protected:
+    juce::Slider& slider;
+    NumberParameter parameter;
+};
+
+class SectionPanel::KnobControl final : public SliderControl
+{
+public:
+    KnobControl (HoverTracking<juce::Slider>& knob, HoverTracking<juce::Label>& captionLabel, NumberParameter p,
+                 const KnobStyle& knobStyle)
+        : SliderControl (knob, p), knobHovered (knob.isHovered), caption (captionLabel),
+          captionHovered (captionLabel.isHovered), name (captionLabel.getText()), style (knobStyle)
+    {
+    }
+
+    const juce::Label& getCaption() const noexcept { return caption; }
+
+    /** The caption shows the value while the knob or the caption is pointed at, and its name
+        otherwise; an open caption editor is never touched, since setting the text would close it. */
+    void showCaption()
+    {
+        if (caption.isBeingEdited())
+            return;
+
+        caption.setText (knobHovered || captionHovered ? parameter.captionText (style) : name,
+                         juce::dontSendNotification);
+    }
+
+    /** A number typed into the caption moves the knob, which then assigns the parameter. */
+    void applyTypedText()
+    {
+        slider.setValue (caption.getText (false).getDoubleValue(), juce::sendNotification);
+    }
+
+private:
+    const bool& knobHovered;
+    juce::Label& caption;
+    const bool& captionHovered;
+    const juce::String name;
+    const KnobStyle style;
+};
+
+class SectionPanel::ComboBoxControl final : public Control
+{
+public:
+    ComboBoxControl (juce::ComboBox& box, juce::AudioParameterChoice& p) noexcept : comboBox (box), parameter (p) {}
+
+    const juce::Component& widget() const noexcept override { return comboBox; }
+    void showParameter() override { comboBox.setSelectedItemIndex (parameter.getIndex(), juce::dontSendNotification); }
+    void assignParameter() override { parameter = comboBox.getSelectedItemIndex(); }
+
+private:
+    juce::ComboBox& comboBox;
+    juce::AudioParameterChoice& parameter;
+};
+
+class SectionPanel::ToggleControl final : public Control
+{
+public:
+    ToggleControl (juce::Button& b, juce::AudioParameterBool& p) noexcept : button (b), parameter (p) {}
+
+    const juce::Component& widget() const noexcept override { return button; }
+    void showParameter() override { button.setToggleState (parameter.get(), juce::dontSendNotification); }
+    void assignParameter() override { parameter = button.getToggleState(); }
+
+private:
+    juce::Button& button;
+    juce::AudioParameterBool& parameter;
+};
+
+//==============================================================================
+SectionPanel::SectionPanel (std::initializer_list<Divider> panelDividers) : dividers (panelDividers) {}
+
+SectionPanel::~SectionPanel()
+{
+    // The panel's own widgets, declared in the derived class, are gone by now, and the
+    // look-and-feel objects declared above outlive them.
+    stopTimer();
+}
+
+void SectionPanel::paint (juce::Graphics& g)
+{
+    const auto width = (float) getWidth();
+    const auto height = (float) getHeight();
+
+    g.setColour (dividerColour);
+
+    for (const auto divider : dividers)
+    {
+        const auto line = [&]() -> juce::Rectangle<float>
+        {
+            switch (divider)
+            {
+                case Divider::left:   return { 0.0f, 0.25f * height, 1.0f, 0.5f * height };
+                case Divider::right:  return { width - 1.0f, 0.25f * height, 1.0f, 0.5f * height };
+                case Divider::top:    return { 0.25f * width, 0.0f, 0.5f * width, 1.0f };
+                case Divider::bottom: return { 0.25f * width, height - 1.0f, 0.5f * width, 1.0f };
+            }
+
+            return {};
+        }();
+
+        g.fillRoundedRectangle (line, 0.0f);
+    }
+
+    applySharedLookAndFeelSettings (*this);
+}
+
+void SectionPanel::resized()
+{
+    for (const auto& [component, bounds] : layout)
+        component->setBounds (bounds);
+}
+
+void SectionPanel::sliderValueChanged (juce::Slider* slider)
+{
+    if (auto* control = findControl (slider))
+        control->assignParameter();
+}
+
+void SectionPanel::comboBoxChanged (juce::ComboBox* comboBox)
+{
+    if (auto* control = findControl (comboBox))
+        control->assignParameter();
+}
+
+void SectionPanel::buttonClicked (juce::Button* button)
+{
+    // The click has already toggled the button.
+    if (auto* control = findControl (button))
+        control->assignParameter();
+}
+
+void SectionPanel::labelTextChanged (juce::Label* label)
+{
+    for (auto* knob : knobs)
+        if (&knob->getCaption() == label)
+            knob->applyTypedText();
+}
+
+void SectionPanel::timerCallback()
+{
+    for (auto& control : controls)
+        control->showParameter();
+
+    for (auto* knob : knobs)
+        knob->showCaption();
+}
+
+//==============================================================================
+void SectionPanel::addTitle (juce::Label& title, const juce::String& text, juce::Rectangle<int> bounds,
+                             std::optional<juce::Colour> colour)
+{
+    title.setText (text, juce::dontSendNotification);
+    title.setFont (editorFont (titleFontHeight));
+
+    if (colour.has_value())
+        title.setColour (juce::Label::textColourId, *colour);
+
+    title.setJustificationType (juce::Justification::centred);
+    place (title, bounds);
+}
+
+void SectionPanel::addCaption (juce::Label& caption, const juce::String& text, juce::Rectangle<int> bounds)
+{
+    caption.setText (text, juce::dontSendNotification);
+    caption.setFont (editorFont (captionFontHeight));
+    caption.setJustificationType (juce::Justification::centred);
+    place (caption, bounds);
+}
+
+void SectionPanel::addKnob (HoverTracking<juce::Slider>& knob, HoverTracking<juce::Label>& caption,
+                            NumberParameter parameter, const KnobStyle& style, juce::Rectangle<int> bounds)
+{
+    // Editing starts on a single click, and leaving the editor keeps what was typed.
+    caption.setEditable (true, false, false);
+    caption.addListener (this);
+
+    if (! sliderUI.has_value())
+        sliderUI.emplace();
+
+    const auto range = parameter.getRange();
+
+    knob.setLookAndFeel (&*sliderUI);
+    knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    // The knob moves in its own steps, whatever the parameter's interval and skew.
+    knob.setRange (range.getStart(), range.getEnd(), parameter.isInteger() ? 1.0 : 0.01);
+    knob.setValue (parameter.getValue(), juce::dontSendNotification);
+    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 56, 16);
+    knob.setDoubleClickReturnValue (true, style.doubleClickValue, juce::ModifierKeys::altModifier);
+
+    if (style.skewMidPoint.has_value())
+        knob.setSkewFactorFromMidPoint (*style.skewMidPoint);
+
+    knob.setColour (juce::Slider::thumbColourId, knobThumbColour);
+    knob.setColour (juce::Slider::rotarySliderFillColourId, controlTextColour);
+    knob.setColour (juce::Slider::rotarySliderOutlineColourId, knobTrackColour);
+    knob.addListener (this);
+    place (knob, bounds);
+
+    auto control = std::make_unique<KnobControl> (knob, caption, parameter, style);
+    knobs.push_back (control.get());
+    addControl (std::move (control));
+}
+
+void SectionPanel::addComboBox (juce::ComboBox& comboBox, juce::AudioParameterChoice& parameter,
+                                juce::Rectangle<int> bounds)
+{
+    if (! comboBoxUI.has_value())
+        comboBoxUI.emplace();
+
+    comboBox.setLookAndFeel (&*comboBoxUI);
+    comboBox.addItemList (parameter.getAllValueStrings(), 1);
+    comboBox.setSelectedItemIndex (parameter.getIndex(), juce::dontSendNotification);
+    comboBox.setJustificationType (juce::Justification::centred);
+    comboBox.setColour (juce::ComboBox::backgroundColourId, comboBoxBackgroundColour);
+    comboBox.setColour (juce::ComboBox::textColourId, controlTextColour);
+    comboBox.setColour (juce::ComboBox::arrowColourId, controlTextColour);
+    comboBox.addListener (this);
+    place (comboBox, bounds);
+
+    addControl (std::make_unique<ComboBoxControl> (comboBox, parameter));
+}
+
+void SectionPanel::addToggle (juce::DrawableButton& button, juce::AudioParameterBool& parameter,
+                              const ToggleStyle& style, juce::Rectangle<int> bounds)
+{
+    const auto image = juce::ImageCache::getFromMemory (style.image.data, style.image.size);
+
+    juce::DrawableImage onImage, offImage;
+    onImage.setImage (image);
+    onImage.setOverlayColour (style.onColour);
+    offImage.setImage (image);
+    offImage.setOverlayColour (toggleOffColour);
+
+    // The button keeps copies of the images. Its state is first set by the first poll.
+    button.setImages (&offImage, nullptr, nullptr, nullptr, &onImage);
+    button.setClickingTogglesState (true);
+    button.setTooltip (style.tooltip);
+    button.addListener (this);
+    place (button, bounds);
+
+    addControl (std::make_unique<ToggleControl> (button, parameter));
+}
+
+void SectionPanel::startPolling()
+{
+    startTimer (panelTimerIntervalMs);
+}
+
+//==============================================================================
+void SectionPanel::place (juce::Component& component, juce::Rectangle<int> bounds)
+{
+    layout.emplace_back (&component, bounds);
+    component.setBounds (bounds);
+    addAndMakeVisible (component);
+}
+
+void SectionPanel::addControl (std::unique_ptr<Control> control)
+{
+    controls.push_back (std::move (control));
+}
+
+SectionPanel::Control* SectionPanel::findControl (const juce::Component* widget) const noexcept
+{
+    for (const auto& control : controls)
+        if (&control->widget() == widget)
+            return control.get();
+
+    return nullptr;
+}
