@@ -7,82 +7,16 @@
 #include "Editor/PluginEditor.h"
 #include "Editor/ScopeComponent.h"
 #include "Editor/SectionPanel.h"
+#include "EditorTestSupport.h"
 #include "PluginProcessor.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-namespace juce
-{
-// The framework's own step of its message loop; lets a test deliver the asynchronous messages
-// that a widget posts (a slider's change message, a button's click) without waiting.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-void deliverPendingMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true))
-    {
-    }
-}
-
-/** Records every parameter notification and every display refresh the processor sends its host. */
-struct HostRecorder final : juce::AudioProcessorListener
-{
-    explicit HostRecorder (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
-    ~HostRecorder() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
-    {
-        events.push_back (index);
-    }
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
-    {
-        events.push_back (displayRefresh);
-    }
-
-    static constexpr int displayRefresh = -1;
-
-    juce::AudioProcessor& processor;
-    std::vector<int> events;
-};
-
-juce::RangedAudioParameter& parameter (TavrelinAudioProcessor& processor, int id)
-{
-    return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[id - 1]);
-}
-
-/** Sets a parameter the way host automation does: no notification back to the host. */
-void automate (TavrelinAudioProcessor& processor, int id, float plainValue)
-{
-    auto& p = parameter (processor, id);
-    p.setValue (p.convertTo0to1 (plainValue));
-}
-
-float plainValue (TavrelinAudioProcessor& processor, int id)
-{
-    auto& p = parameter (processor, id);
-    return p.convertFrom0to1 (p.getValue());
-}
-
-/** One timer tick of every panel, as the message loop would deliver it. */
-void pollAll (juce::Component& root)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (dynamic_cast<juce::TooltipWindow*> (child) != nullptr)
-            continue;
-
-        if (auto* timer = dynamic_cast<juce::Timer*> (child))
-            timer->timerCallback();
-
-        pollAll (*child);
-    }
-}
+using namespace EditorTestSupport;
 
 struct EditorFixture : ::testing::Test
 {
@@ -96,10 +30,7 @@ struct EditorFixture : ::testing::Test
     template <typename Type>
     Type& child (juce::Component* panel, int index)
     {
-        auto* result = dynamic_cast<Type*> (panel->getChildComponent (index));
-        if (result == nullptr)
-            throw std::runtime_error ("unexpected child type");
-        return *result;
+        return childAs<Type> (*panel, index);
     }
 
     TavrelinAudioProcessor processor;
@@ -141,20 +72,20 @@ TEST_F (EditorFixture, ChildrenInZOrderWithTheirBounds)
     const ChildCase cases[] {
         { "voicingComponent", is<VoicingComponent>(), { 0, 0, 128, 336 } },
         { "glideComponent", is<GlideComponent>(), { 0, 168, 128, 168 } },
-        { "oscillator1Component", is<PlaceholderPanel>(), { 128, 0, 520, 112 } },
-        { "oscillator2Component", is<PlaceholderPanel>(), { 128, 112, 520, 112 } },
-        { "oscillator3Component", is<PlaceholderPanel>(), { 128, 224, 352, 112 } },
-        { "oscillator4Component", is<PlaceholderPanel>(), { 480, 224, 168, 112 } },
-        { "filterComponent", is<PlaceholderPanel>(), { 648, 0, 128, 336 } },
-        { "outputComponent", is<PlaceholderPanel>(), { 776, 0, 72, 336 } },
-        { "envelope1Component", is<PlaceholderPanel>(), { 848, 0, 352, 168 } },
-        { "envelope2Component", is<PlaceholderPanel>(), { 848, 168, 352, 168 } },
-        { "lfoComponent", is<PlaceholderPanel>(), { 1200, 0, 128, 336 } },
-        { "pitchwheelComponent", is<PlaceholderPanel>(), { 0, 336, 352, 112 } },
-        { "velocityComponent", is<PlaceholderPanel>(), { 120, 336, 56, 112 } },
-        { "aftertouchComponent", is<PlaceholderPanel>(), { 176, 336, 56, 112 } },
-        { "controller1Component", is<PlaceholderPanel>(), { 232, 336, 56, 112 } },
-        { "controller2Component", is<PlaceholderPanel>(), { 288, 336, 64, 112 } },
+        { "oscillator1Component", is<Oscillator1Component>(), { 128, 0, 520, 112 } },
+        { "oscillator2Component", is<Oscillator2Component>(), { 128, 112, 520, 112 } },
+        { "oscillator3Component", is<Oscillator3Component>(), { 128, 224, 352, 112 } },
+        { "oscillator4Component", is<Oscillator4Component>(), { 480, 224, 168, 112 } },
+        { "filterComponent", is<FilterComponent>(), { 648, 0, 128, 336 } },
+        { "outputComponent", is<OutputComponent>(), { 776, 0, 72, 336 } },
+        { "envelope1Component", is<Envelope1Component>(), { 848, 0, 352, 168 } },
+        { "envelope2Component", is<Envelope2Component>(), { 848, 168, 352, 168 } },
+        { "lfoComponent", is<LFOComponent>(), { 1200, 0, 128, 336 } },
+        { "pitchwheelComponent", is<PitchwheelComponent>(), { 0, 336, 352, 112 } },
+        { "velocityComponent", is<VelocityComponent>(), { 120, 336, 56, 112 } },
+        { "aftertouchComponent", is<AftertouchComponent>(), { 176, 336, 56, 112 } },
+        { "controller1Component", is<Controller1Component>(), { 232, 336, 56, 112 } },
+        { "controller2Component", is<Controller2Component>(), { 288, 336, 64, 112 } },
         { "leftSideDestinationsComponent", is<PlaceholderPanel>(), { 352, 336, 408, 112 } },
         { "rightSideDestinationsComponent", is<PlaceholderPanel>(), { 760, 336, 408, 112 } },
         { "informationComponent", is<InformationComponent>(), { 1168, 336, 160, 192 } },
@@ -188,86 +119,6 @@ TEST_F (EditorFixture, ChildrenInZOrderWithTheirBounds)
 }
 
 //==============================================================================
-enum class Kind { label, editableLabel, knob, comboBox, toggle, textButton, imageButton };
-
-struct WidgetCase
-{
-    Kind kind;
-    juce::Rectangle<int> bounds;
-    juce::String text;      // label text, combo box selection or button text
-    juce::String tooltip;
-};
-
-void checkWidgets (juce::Component& panel, const std::vector<WidgetCase>& cases)
-{
-    ASSERT_EQ (panel.getNumChildComponents(), (int) cases.size());
-
-    for (int i = 0; i < (int) cases.size(); ++i)
-    {
-        SCOPED_TRACE ("child " + std::to_string (i) + " " + cases[(size_t) i].text.toStdString());
-        const auto& expected = cases[(size_t) i];
-        auto* c = panel.getChildComponent (i);
-
-        EXPECT_TRUE (c->isVisible());
-        EXPECT_EQ (c->getBounds(), expected.bounds);
-
-        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (c))
-        {
-            EXPECT_EQ (client->getTooltip(), expected.tooltip);
-        }
-
-        switch (expected.kind)
-        {
-            case Kind::label:
-            case Kind::editableLabel:
-            {
-                auto* label = dynamic_cast<juce::Label*> (c);
-                ASSERT_NE (label, nullptr);
-                EXPECT_EQ (label->getText(), expected.text);
-                EXPECT_EQ (label->isEditableOnSingleClick(), expected.kind == Kind::editableLabel);
-                EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
-                break;
-            }
-            case Kind::knob:
-            {
-                auto* knob = dynamic_cast<CustomSlider*> (c);
-                ASSERT_NE (knob, nullptr);
-                EXPECT_EQ (knob->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
-                EXPECT_EQ (knob->getTextBoxPosition(), juce::Slider::NoTextBox);
-                EXPECT_NE (dynamic_cast<CustomSliderUI*> (&knob->getLookAndFeel()), nullptr);
-                break;
-            }
-            case Kind::comboBox:
-            {
-                auto* box = dynamic_cast<juce::ComboBox*> (c);
-                ASSERT_NE (box, nullptr);
-                EXPECT_EQ (box->getText(), expected.text);
-                EXPECT_NE (dynamic_cast<CustomComboBoxUI*> (&box->getLookAndFeel()), nullptr);
-                break;
-            }
-            case Kind::toggle:
-            {
-                auto* button = dynamic_cast<juce::DrawableButton*> (c);
-                ASSERT_NE (button, nullptr);
-                EXPECT_TRUE (button->getClickingTogglesState());
-                EXPECT_EQ (button->getStyle(), juce::DrawableButton::ImageFitted);
-                EXPECT_NE (button->getNormalImage(), nullptr);
-                break;
-            }
-            case Kind::textButton:
-            {
-                auto* button = dynamic_cast<juce::TextButton*> (c);
-                ASSERT_NE (button, nullptr);
-                EXPECT_EQ (button->getButtonText(), expected.text);
-                break;
-            }
-            case Kind::imageButton:
-                ASSERT_NE (dynamic_cast<juce::DrawableButton*> (c), nullptr);
-                break;
-        }
-    }
-}
-
 TEST_F (EditorFixture, VoicingPanelWidgets)
 {
     checkWidgets (*voicing, {

@@ -5,8 +5,14 @@
 
 #include <array>
 
+#include "EnvelopeComponents.h"
+#include "FilterComponent.h"
 #include "GlideComponent.h"
 #include "InformationComponent.h"
+#include "LFOComponent.h"
+#include "ModulationSourceComponents.h"
+#include "OscillatorComponents.h"
+#include "PitchwheelComponent.h"
 #include "PlaceholderPanel.h"
 #include "ScopeComponent.h"
 #include "VoicingComponent.h"
@@ -35,20 +41,20 @@ public:
 private:
     VoicingComponent voicingComponent;
     GlideComponent glideComponent;
-    PlaceholderPanel oscillator1Component;
-    PlaceholderPanel oscillator2Component;
-    PlaceholderPanel oscillator3Component;
-    PlaceholderPanel oscillator4Component;
-    PlaceholderPanel filterComponent;
-    PlaceholderPanel outputComponent;
-    PlaceholderPanel envelope1Component;
-    PlaceholderPanel envelope2Component;
-    PlaceholderPanel lfoComponent;
-    PlaceholderPanel pitchwheelComponent;
-    PlaceholderPanel velocityComponent;
-    PlaceholderPanel aftertouchComponent;
-    PlaceholderPanel controller1Component;
-    PlaceholderPanel controller2Component;
+    Oscillator1Component oscillator1Component;
+    Oscillator2Component oscillator2Component;
+    Oscillator3Component oscillator3Component;
+    Oscillator4Component oscillator4Component;
+    FilterComponent filterComponent;
+    OutputComponent outputComponent;
+    Envelope1Component envelope1Component;
+    Envelope2Component envelope2Component;
+    LFOComponent lfoComponent;
+    PitchwheelComponent pitchwheelComponent;
+    VelocityComponent velocityComponent;
+    AftertouchComponent aftertouchComponent;
+    Controller1Component controller1Component;
+    Controller2Component controller2Component;
     PlaceholderPanel leftSideDestinationsComponent;
     PlaceholderPanel rightSideDestinationsComponent;
     InformationComponent informationComponent;

@@ -1,5 +1,7 @@
 #include "SectionPanel.h"
 
+#include "EmbeddedImages.h"
+
 //==============================================================================
 KnobStyle KnobStyle::returningTo (double value) noexcept
 {
@@ -29,6 +31,22 @@ KnobStyle KnobStyle::withZeroDisplay() const noexcept
     return style;
 }
 
+KnobStyle KnobStyle::withCaptionTexts (std::function<juce::String (double)> newValueText,
+                                       std::function<std::optional<double> (const juce::String&)> newTypedValue) const
+{
+    auto style = *this;
+    style.valueText = std::move (newValueText);
+    style.typedValue = std::move (newTypedValue);
+    return style;
+}
+
+KnobStyle KnobStyle::withName (std::function<juce::String()> newName) const
+{
+    auto style = *this;
+    style.name = std::move (newName);
+    return style;
+}
+
 juce::String formatCaptionValue (float value, const KnobStyle& style)
 {
     // Compared in the parameter's own precision, so that a value stored as -0.0049 is inside
@@ -42,6 +60,12 @@ juce::String formatCaptionValue (float value, const KnobStyle& style)
 juce::String formatCaptionValue (int value)
 {
     return juce::String (value);
+}
+
+ToggleStyle powerToggleStyle()
+{
+    return { { EmbeddedImages::power_png, EmbeddedImages::power_pngSize }, toggleOnColour,
+             "When on, DSP is performed." };
 }
 
 //==============================================================================
@@ -128,14 +152,23 @@ public:
         if (caption.isBeingEdited())
             return;
 
-        caption.setText (knobHovered || captionHovered ? parameter.captionText (style) : name,
-                         juce::dontSendNotification);
+        if (knobHovered || captionHovered)
+            caption.setText (style.valueText != nullptr ? style.valueText (parameter.getValue())
+                                                        : parameter.captionText (style),
+                             juce::dontSendNotification);
+        else
+            caption.setText (style.name != nullptr ? style.name() : name, juce::dontSendNotification);
     }
 
     /** A number typed into the caption moves the knob, which then assigns the parameter. */
     void applyTypedText()
     {
-        slider.setValue (caption.getText (false).getDoubleValue(), juce::sendNotification);
+        const auto text = caption.getText (false);
+
+        if (style.typedValue == nullptr)
+            slider.setValue (text.getDoubleValue(), juce::sendNotification);
+        else if (const auto value = style.typedValue (text))
+            slider.setValue (*value, juce::sendNotification);
     }
 
 private:
@@ -278,35 +311,38 @@ void SectionPanel::addCaption (juce::Label& caption, const juce::String& text, j
 void SectionPanel::addKnob (HoverTracking<juce::Slider>& knob, HoverTracking<juce::Label>& caption,
                             NumberParameter parameter, const KnobStyle& style, juce::Rectangle<int> bounds)
 {
-    // Editing starts on a single click, and leaving the editor keeps what was typed.
-    caption.setEditable (true, false, false);
-    caption.addListener (this);
-
-    if (! sliderUI.has_value())
-        sliderUI.emplace();
-
-    const auto range = parameter.getRange();
-
-    knob.setLookAndFeel (&*sliderUI);
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    // The knob moves in its own steps, whatever the parameter's interval and skew.
-    knob.setRange (range.getStart(), range.getEnd(), parameter.isInteger() ? 1.0 : 0.01);
-    knob.setValue (parameter.getValue(), juce::dontSendNotification);
-    knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 56, 16);
-    knob.setDoubleClickReturnValue (true, style.doubleClickValue, juce::ModifierKeys::altModifier);
-
-    if (style.skewMidPoint.has_value())
-        knob.setSkewFactorFromMidPoint (*style.skewMidPoint);
-
-    knob.setColour (juce::Slider::thumbColourId, knobThumbColour);
     knob.setColour (juce::Slider::rotarySliderFillColourId, controlTextColour);
     knob.setColour (juce::Slider::rotarySliderOutlineColourId, knobTrackColour);
-    knob.addListener (this);
-    place (knob, bounds);
+    addCaptionedSlider (knob, caption, parameter, style, bounds);
+}
 
-    auto control = std::make_unique<KnobControl> (knob, caption, parameter, style);
-    knobs.push_back (control.get());
-    addControl (std::move (control));
+void SectionPanel::addFader (HoverTracking<juce::Slider>& fader, HoverTracking<juce::Label>& caption,
+                             NumberParameter parameter, const KnobStyle& style, juce::Rectangle<int> bounds)
+{
+    // The track fills from the bottom up to the value; the rest of it is barely there.
+    fader.setSliderStyle (juce::Slider::LinearVertical);
+    fader.setColour (juce::Slider::backgroundColourId, knobTrackColour);
+    fader.setColour (juce::Slider::trackColourId, controlTextColour);
+    addCaptionedSlider (fader, caption, parameter, style, bounds);
+}
+
+void SectionPanel::addValueBox (juce::Slider& box, NumberParameter parameter, double doubleClickValue,
+                                juce::Colour background, juce::Rectangle<int> bounds)
+{
+    prepareSlider (box, parameter, doubleClickValue);
+    // In the bar style the text box covers the whole slider.
+    box.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 64, 16);
+    // A click alone never jumps the value; only a drag or typing changes it.
+    box.setSliderSnapsToMousePosition (false);
+    box.setColour (juce::Slider::trackColourId, juce::Colours::transparentWhite);
+    box.setColour (juce::Slider::textBoxTextColourId, controlTextColour);
+    box.setColour (juce::Slider::textBoxBackgroundColourId, background);
+    box.setColour (juce::Slider::textBoxOutlineColourId, knobTrackColour);
+    box.addListener (this);
+    place (box, bounds);
+
+    addControl (std::make_unique<SliderControl> (box, parameter));
 }
 
 void SectionPanel::addComboBox (juce::ComboBox& comboBox, juce::AudioParameterChoice& parameter,
@@ -326,6 +362,27 @@ void SectionPanel::addComboBox (juce::ComboBox& comboBox, juce::AudioParameterCh
     place (comboBox, bounds);
 
     addControl (std::make_unique<ComboBoxControl> (comboBox, parameter));
+}
+
+void SectionPanel::addDetachedComboBox (juce::ComboBox& comboBox, juce::AudioParameterChoice& parameter)
+{
+    addComboBox (comboBox, parameter, {});
+    removeChildComponent (&comboBox);
+    layout.pop_back();
+}
+
+void SectionPanel::addDetachedSlider (juce::Slider& slider, NumberParameter parameter)
+{
+    slider.addListener (this);
+    addControl (std::make_unique<SliderControl> (slider, parameter));
+}
+
+juce::LookAndFeel& SectionPanel::getSliderLookAndFeel()
+{
+    if (! sliderUI.has_value())
+        sliderUI.emplace();
+
+    return *sliderUI;
 }
 
 void SectionPanel::addToggle (juce::DrawableButton& button, juce::AudioParameterBool& parameter,
@@ -355,6 +412,43 @@ void SectionPanel::startPolling()
 }
 
 //==============================================================================
+void SectionPanel::prepareSlider (juce::Slider& slider, NumberParameter parameter, double doubleClickValue)
+{
+    if (! sliderUI.has_value())
+        sliderUI.emplace();
+
+    const auto range = parameter.getRange();
+
+    slider.setLookAndFeel (&*sliderUI);
+    // The slider moves in its own steps, whatever the parameter's interval and skew.
+    slider.setRange (range.getStart(), range.getEnd(), parameter.isInteger() ? 1.0 : 0.01);
+    slider.setValue (parameter.getValue(), juce::dontSendNotification);
+    slider.setDoubleClickReturnValue (true, doubleClickValue, juce::ModifierKeys::altModifier);
+    slider.setColour (juce::Slider::thumbColourId, knobThumbColour);
+}
+
+void SectionPanel::addCaptionedSlider (HoverTracking<juce::Slider>& slider, HoverTracking<juce::Label>& caption,
+                                       NumberParameter parameter, const KnobStyle& style,
+                                       juce::Rectangle<int> bounds)
+{
+    // Editing starts on a single click, and leaving the editor keeps what was typed.
+    caption.setEditable (true, false, false);
+    caption.addListener (this);
+
+    prepareSlider (slider, parameter, style.doubleClickValue);
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 56, 16);
+
+    if (style.skewMidPoint.has_value())
+        slider.setSkewFactorFromMidPoint (*style.skewMidPoint);
+
+    slider.addListener (this);
+    place (slider, bounds);
+
+    auto control = std::make_unique<KnobControl> (slider, caption, parameter, style);
+    knobs.push_back (control.get());
+    addControl (std::move (control));
+}
+
 void SectionPanel::place (juce::Component& component, juce::Rectangle<int> bounds)
 {
     layout.emplace_back (&component, bounds);

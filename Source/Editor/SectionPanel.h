@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -23,11 +24,21 @@ struct KnobStyle
     KnobStyle withUnit (const juce::String& unit) const;
     /** Values within captionZeroBand of 0 show as 0.00, never as -0.00. */
     KnobStyle withZeroDisplay() const noexcept;
+    /** A caption that speaks in words rather than numbers: valueText gives the text of the
+        parameter's value, and typedValue the value that a typed text stands for, or nothing
+        when the text means nothing and so changes nothing. */
+    KnobStyle withCaptionTexts (std::function<juce::String (double)> valueText,
+                                std::function<std::optional<double> (const juce::String&)> typedValue) const;
+    /** A caption name that follows other parameters; asked on every poll. */
+    KnobStyle withName (std::function<juce::String()> name) const;
 
     double doubleClickValue = 0.0;
     std::optional<double> skewMidPoint;
     juce::String unit;
     bool zeroDisplay = false;
+    std::function<juce::String (double)> valueText;
+    std::function<std::optional<double> (const juce::String&)> typedValue;
+    std::function<juce::String()> name;
 };
 
 /** The caption text of a float parameter's value: two decimals and the style's unit. */
@@ -49,6 +60,9 @@ struct ToggleStyle
     juce::Colour onColour;
     juce::String tooltip;
 };
+
+/** The switch that every processing section and modulation source has. */
+ToggleStyle powerToggleStyle();
 
 /** A float or whole-number parameter shown on a slider. */
 class NumberParameter
@@ -108,7 +122,20 @@ protected:
     /** A rotary knob; its caption, already added, becomes editable and shows the value while hovered. */
     void addKnob (HoverTracking<juce::Slider>&, HoverTracking<juce::Label>& caption, NumberParameter,
                   const KnobStyle&, juce::Rectangle<int> bounds);
+    /** A vertical fader with an editable caption, otherwise like a knob. */
+    void addFader (HoverTracking<juce::Slider>&, HoverTracking<juce::Label>& caption, NumberParameter,
+                   const KnobStyle&, juce::Rectangle<int> bounds);
+    /** A number box: a bar slider whose face is its own editable value, so that the user drags
+        it up and down or types into it. The bar itself is invisible. */
+    void addValueBox (juce::Slider&, NumberParameter, double doubleClickValue, juce::Colour background,
+                      juce::Rectangle<int> bounds);
     void addComboBox (juce::ComboBox&, juce::AudioParameterChoice&, juce::Rectangle<int> bounds);
+    /** A combo box, and a slider set up by the panel itself, that live outside the panel (in a
+        call-out): polled and assigned like the others, but never placed on the panel. */
+    void addDetachedComboBox (juce::ComboBox&, juce::AudioParameterChoice&);
+    void addDetachedSlider (juce::Slider&, NumberParameter);
+    /** The look-and-feel that every slider of the panel shares. */
+    juce::LookAndFeel& getSliderLookAndFeel();
     void addToggle (juce::DrawableButton&, juce::AudioParameterBool&, const ToggleStyle&, juce::Rectangle<int> bounds);
 
     /** Called last in a panel's constructor. */
@@ -121,6 +148,9 @@ private:
     class ComboBoxControl;
     class ToggleControl;
 
+    void prepareSlider (juce::Slider&, NumberParameter, double doubleClickValue);
+    void addCaptionedSlider (HoverTracking<juce::Slider>&, HoverTracking<juce::Label>& caption, NumberParameter,
+                             const KnobStyle&, juce::Rectangle<int> bounds);
     void place (juce::Component&, juce::Rectangle<int> bounds);
     void addControl (std::unique_ptr<Control>);
     Control* findControl (const juce::Component*) const noexcept;

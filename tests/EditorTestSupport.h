@@ -1,0 +1,194 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Editor/CustomWidgets.h"
+#include "Editor/LookAndFeels.h"
+#include "PluginProcessor.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace juce
+{
+// The framework's own step of its message loop; lets a test deliver the asynchronous messages
+// that a widget posts (a slider's change message, a button's click) without waiting.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace EditorTestSupport
+{
+inline void deliverPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+/** Records every parameter notification and every display refresh the processor sends its host. */
+struct HostRecorder final : juce::AudioProcessorListener
+{
+    explicit HostRecorder (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostRecorder() override { processor.removeListener (this); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        events.push_back (index);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        events.push_back (displayRefresh);
+    }
+
+    static constexpr int displayRefresh = -1;
+
+    juce::AudioProcessor& processor;
+    std::vector<int> events;
+};
+
+inline juce::RangedAudioParameter& parameter (TavrelinAudioProcessor& processor, int id)
+{
+    return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[id - 1]);
+}
+
+/** Sets a parameter the way host automation does: no notification back to the host. */
+inline void automate (TavrelinAudioProcessor& processor, int id, float plainValue)
+{
+    auto& p = parameter (processor, id);
+    p.setValue (p.convertTo0to1 (plainValue));
+}
+
+inline float plainValue (TavrelinAudioProcessor& processor, int id)
+{
+    auto& p = parameter (processor, id);
+    return p.convertFrom0to1 (p.getValue());
+}
+
+/** One timer tick of every panel, as the message loop would deliver it. */
+inline void pollAll (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (dynamic_cast<juce::TooltipWindow*> (child) != nullptr)
+            continue;
+
+        if (auto* timer = dynamic_cast<juce::Timer*> (child))
+            timer->timerCallback();
+
+        pollAll (*child);
+    }
+}
+
+enum class Kind { label, editableLabel, knob, fader, valueBox, comboBox, toggle, textButton, imageButton };
+
+struct WidgetCase
+{
+    Kind kind;
+    juce::Rectangle<int> bounds;
+    juce::String text;      // label text, combo box selection or button text
+    juce::String tooltip;
+};
+
+/** A panel's child, which must have the given type. */
+template <typename Type>
+Type& childAs (juce::Component& panel, int index)
+{
+    auto* result = dynamic_cast<Type*> (panel.getChildComponent (index));
+    if (result == nullptr)
+        throw std::runtime_error ("unexpected child type");
+    return *result;
+}
+
+inline void checkWidgets (juce::Component& panel, const std::vector<WidgetCase>& cases)
+{
+    ASSERT_EQ (panel.getNumChildComponents(), (int) cases.size());
+
+    for (int i = 0; i < (int) cases.size(); ++i)
+    {
+        SCOPED_TRACE ("child " + std::to_string (i) + " " + cases[(size_t) i].text.toStdString());
+        const auto& expected = cases[(size_t) i];
+        auto* c = panel.getChildComponent (i);
+
+        EXPECT_TRUE (c->isVisible());
+        EXPECT_EQ (c->getBounds(), expected.bounds);
+
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*> (c))
+        {
+            EXPECT_EQ (client->getTooltip(), expected.tooltip);
+        }
+
+        switch (expected.kind)
+        {
+            case Kind::label:
+            case Kind::editableLabel:
+            {
+                auto* label = dynamic_cast<juce::Label*> (c);
+                ASSERT_NE (label, nullptr);
+                EXPECT_EQ (label->getText(), expected.text);
+                EXPECT_EQ (label->isEditableOnSingleClick(), expected.kind == Kind::editableLabel);
+                EXPECT_EQ (label->getJustificationType(), juce::Justification::centred);
+                break;
+            }
+            case Kind::knob:
+            {
+                auto* knob = dynamic_cast<CustomSlider*> (c);
+                ASSERT_NE (knob, nullptr);
+                EXPECT_EQ (knob->getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+                EXPECT_EQ (knob->getTextBoxPosition(), juce::Slider::NoTextBox);
+                EXPECT_NE (dynamic_cast<CustomSliderUI*> (&knob->getLookAndFeel()), nullptr);
+                break;
+            }
+            case Kind::fader:
+            {
+                auto* fader = dynamic_cast<CustomSlider*> (c);
+                ASSERT_NE (fader, nullptr);
+                EXPECT_EQ (fader->getSliderStyle(), juce::Slider::LinearVertical);
+                EXPECT_EQ (fader->getTextBoxPosition(), juce::Slider::NoTextBox);
+                EXPECT_NE (dynamic_cast<CustomSliderUI*> (&fader->getLookAndFeel()), nullptr);
+                break;
+            }
+            case Kind::valueBox:
+            {
+                auto* box = dynamic_cast<juce::Slider*> (c);
+                ASSERT_NE (box, nullptr);
+                EXPECT_EQ (dynamic_cast<CustomSlider*> (c), nullptr);
+                EXPECT_EQ (box->getSliderStyle(), juce::Slider::LinearBarVertical);
+                EXPECT_EQ (box->getTextBoxPosition(), juce::Slider::TextBoxBelow);
+                EXPECT_TRUE (box->isTextBoxEditable());
+                EXPECT_EQ (box->getTextFromValue (box->getValue()), expected.text);
+                EXPECT_NE (dynamic_cast<CustomSliderUI*> (&box->getLookAndFeel()), nullptr);
+                break;
+            }
+            case Kind::comboBox:
+            {
+                auto* box = dynamic_cast<juce::ComboBox*> (c);
+                ASSERT_NE (box, nullptr);
+                EXPECT_EQ (box->getText(), expected.text);
+                EXPECT_NE (dynamic_cast<CustomComboBoxUI*> (&box->getLookAndFeel()), nullptr);
+                break;
+            }
+            case Kind::toggle:
+            {
+                auto* button = dynamic_cast<juce::DrawableButton*> (c);
+                ASSERT_NE (button, nullptr);
+                EXPECT_TRUE (button->getClickingTogglesState());
+                EXPECT_EQ (button->getStyle(), juce::DrawableButton::ImageFitted);
+                EXPECT_NE (button->getNormalImage(), nullptr);
+                break;
+            }
+            case Kind::textButton:
+            {
+                auto* button = dynamic_cast<juce::TextButton*> (c);
+                ASSERT_NE (button, nullptr);
+                EXPECT_EQ (button->getButtonText(), expected.text);
+                break;
+            }
+            case Kind::imageButton:
+                ASSERT_NE (dynamic_cast<juce::DrawableButton*> (c), nullptr);
+                break;
+        }
+    }
+}
+
+} // namespace EditorTestSupport
