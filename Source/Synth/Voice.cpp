@@ -4,14 +4,16 @@
 
 #include <cmath>
 
+#include "PluginProcessor.h"
 #include "Sound.h"
 #include "VoiceFunctions.h"
 
 using VoiceFunctions::limitFloat;
+using VoiceFunctions::twoPi;
+using FastMath = juce::dsp::FastMathApproximations;
 
 namespace
 {
-constexpr float twoPi = 6.2831855f;
 
 // A released envelope this close to silence ends; so does a residue this close to 0.
 constexpr double endThreshold = 0.005;
@@ -25,6 +27,33 @@ float waveform (int index, float phase) noexcept
         case 3: return WaveformGenerator::square (phase);
         default: return WaveformGenerator::sine (phase);
     }
+}
+
+float lfoWaveform (int index, float phase) noexcept
+{
+    switch (index)
+    {
+        case 1: return WaveformGenerator::triangle (phase);
+        case 2: return WaveformGenerator::rampUp (phase);
+        case 3: return WaveformGenerator::rampDown (phase);
+        case 4: return WaveformGenerator::square (phase);
+        case 5: return WaveformGenerator::sampleAndHold (phase);
+        default: return WaveformGenerator::sine (phase);
+    }
+}
+
+constexpr int randomLfo = 5;
+
+// Waveshaper entries that take another oscillator: phase modulation by the other shaped
+// oscillator or by oscillator 3, then ring modulation by the same two.
+constexpr int phaseModulationByOther = 4, phaseModulationBy3 = 5, ringModulationByOther = 6, ringModulationBy3 = 7;
+
+/** scale x exp (x) by the fast exponential, with the scale applied to its numerator. */
+double scaledFastExp (double scale, double x) noexcept
+{
+    const auto numerator = 1680.0 + x * (840.0 + x * (180.0 + x * (20.0 + x)));
+    const auto denominator = 1680.0 + x * (-840.0 + x * (180.0 + x * (-20.0 + x)));
+    return scale * numerator / denominator;
 }
 
 /** An envelope time parameter in milliseconds as the envelope's seconds. */
@@ -55,6 +84,9 @@ Voice::Voice (VoicingParameters& voicing, GlideParameters& glide, Oscillator1Par
       aftertouchParameters (&aftertouch),
       controller1Parameters (&controller1),
       controller2Parameters (&controller2),
+      glideAlways (*glide.mode, "Always"),
+      glideLegato (*glide.mode, "Legato"),
+      lfoUnipolar (*lfo.amplitudeType, "0 to 1"),
       smoothers (oscillator1, oscillator2, oscillator3, oscillator4, filter, envelope1Group, envelope2Group, lfo)
 {
 }
@@ -99,9 +131,7 @@ void Voice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserS
     for (size_t i = 0; i < controllerNumbers.size(); ++i)
         controllerValues[i] = currentControllerNumber == controllerNumbers[i] ? (float) currentControllerValue * 0.0078125f : 0.0f;
 
-    const auto glideMode = glideParameters->mode->getCurrentChoiceName();
-
-    if (glideMode == "Always")
+    if (glideAlways.isSelected())
     {
         // The very first note would otherwise glide up from silence.
         if (hasPlayedNote)
@@ -109,7 +139,7 @@ void Voice::startNote (int midiNoteNumber, float newVelocity, juce::SynthesiserS
         else
             hasPlayedNote = true;
     }
-    else if (glideMode == "Legato")
+    else if (glideLegato.isSelected())
     {
         glideTime = numberOfPressedKeys < 2 ? 0.0f : limitedGlideTime();
     }
@@ -211,7 +241,11 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
     {
         addMidiSourceModulation();
         const auto amplitude = envelopeStage (envelope1, *envelope1Parameters, 0);
-        addEnvelope2Modulation (envelopeStage (envelope2, *envelope2Parameters, 1));
+        const auto envelope2Output = envelopeStage (envelope2, *envelope2Parameters, 1);
+
+        if (envelope2Parameters->power->get())
+            addModulation (*envelope2Parameters, envelope2Output);
+
         renderLfo();
 
         const std::array<float, 4> signals { renderShapedOscillator (*oscillator1Parameters, *glideParameters->oscillator1),
@@ -253,8 +287,7 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
                 residue = 0.0f;
 
         for (auto* phase : { &oscillatorPhases[0], &oscillatorPhases[1], &oscillatorPhases[2], &lfoPhase })
-            if (*phase > twoPi)
-                *phase -= twoPi;
+            *phase = VoiceFunctions::wrapPhase (*phase, twoPi);
 
         // The envelopes step at the end of the sample: the next sample uses the new value.
         updateEnvelope (envelope1, *envelope1Parameters);
@@ -265,8 +298,61 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
 //==============================================================================
 void Voice::addMidiSourceModulation() noexcept
 {
-    // Seam for the modulation sources: velocity, aftertouch, controller 1 and controller 2 add
-    // their contributions to the accumulators here. Until they do, every amount counts as 0.
+    if (velocityParameters->power->get())
+        addModulation (*velocityParameters, velocity);
+
+    if (aftertouchParameters->power->get())
+        addModulation (*aftertouchParameters, channelPressure);
+
+    if (controller1Parameters->power->get())
+        addModulation (*controller1Parameters, controllerValues[0]);
+
+    if (controller2Parameters->power->get())
+        addModulation (*controller2Parameters, controllerValues[1]);
+}
+
+void Voice::addToOscillators (const FloatParameter& amount, std::initializer_list<std::pair<BoolParameter*, float*>> routes, float value) noexcept
+{
+    const auto a = amount.get();
+
+    if (a == 0.0f)
+        return;
+
+    for (const auto& [route, accumulator] : routes)
+        if (route->get())
+            *accumulator += a * value;
+}
+
+void Voice::addModulation (ShapeDestinations& d, float value) noexcept
+{
+    auto& m = modulationAccumulators;
+    addToOscillators (*d.oscillatorsTranspose, { { d.oscillator1Transpose, &m.transpose[0] },
+                                                 { d.oscillator2Transpose, &m.transpose[1] },
+                                                 { d.oscillator3Transpose, &m.transpose[2] } }, value);
+    addToOscillators (*d.oscillatorsShape, { { d.oscillator1Shape, &m.shape[0] }, { d.oscillator2Shape, &m.shape[1] } }, value);
+
+    for (const auto& [amount, accumulator] : { std::pair { d.filterCutoff, &m.cutoff },
+                                               std::pair { d.lfoFrequency, &m.lfoFrequency },
+                                               std::pair { d.lfoLevel, &m.lfoLevel } })
+        if (const auto a = amount->get(); a != 0.0f)
+            *accumulator += a * value;
+}
+
+void Voice::addModulation (PhaseDestinations& d, float value) noexcept
+{
+    auto& m = modulationAccumulators;
+    addToOscillators (*d.oscillatorsTranspose, { { d.oscillator1Transpose, &m.transpose[0] },
+                                                 { d.oscillator2Transpose, &m.transpose[1] },
+                                                 { d.oscillator3Transpose, &m.transpose[2] } }, value);
+    addToOscillators (*d.oscillatorsPhase, { { d.oscillator1Phase, &m.phase[0] },
+                                             { d.oscillator2Phase, &m.phase[1] },
+                                             { d.oscillator3Phase, &m.phase[2] } }, value);
+
+    if (const auto a = d.filterCutoff->get(); a != 0.0f)
+        m.cutoff += a * value;
+
+    addToOscillators (*d.envelopesLevel, { { d.envelope1Level, &m.envelopeLevel[0] },
+                                           { d.envelope2Level, &m.envelopeLevel[1] } }, value);
 }
 
 float Voice::envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& controls, size_t index) noexcept
@@ -290,16 +376,80 @@ float Voice::envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& contr
     return limitFloat ((envelopeVelocityFactors[index] - residue) * value * level, 0.0, 1.0);
 }
 
-void Voice::addEnvelope2Modulation (float /*envelope2Output*/) noexcept
-{
-    // Seam for envelope 2 as a modulation source: while its stage is on it adds its output,
-    // times each amount, to its destinations here. Until then it modulates nothing.
-}
-
 void Voice::renderLfo() noexcept
 {
-    // Seam for the LFO: its rate, phase, waveform and output, added to its destinations, go
-    // here. Until then it outputs 0 and its phase stands still.
+    auto& lfo = *lfoParameters;
+
+    if (! lfo.power->get())
+        return;
+
+    auto& modulation = modulationAccumulators;
+    modulation.lfoLevel = (float) ((double) modulation.lfoLevel * 0.01);
+
+    const auto frequency = limitFloat (smoothers.lfoFrequency.getNextValue() + modulation.lfoFrequency, 0.01, 100.0);
+    modulation.lfoFrequency = 0.0f;
+
+    // The reset waits for envelope 1 to leave its attack, so a note's attack runs on the old phase.
+    if (lfo.reset->get() && lfoResetPending && envelope1.getState() != EnvelopeGenerator::attack)
+    {
+        lfoPhase = lfo.resetPoint->get() * twoPi;
+        lfoResetPending = false;
+    }
+
+    const auto rate = getSampleRate();
+    const auto fadeInTime = lfo.fadeIn->get();
+    const auto synchronised = lfo.synchronize->get();
+    const auto division = synchronised ? VoiceFunctions::lfoSyncDivision (frequency) : 0.0f;
+
+    if (synchronised)
+    {
+        const auto tempo = TavrelinAudioProcessor::getTempo();
+        lfoPhase = (float) ((double) lfoPhase + (double) (tempo / division) * 6.2831854820251465 / rate);
+        lfoFadeIn = (float) ((double) lfoFadeIn + VoiceFunctions::synchronisedFadeInStep (tempo, fadeInTime, rate));
+    }
+    else
+    {
+        lfoPhase = (float) ((double) lfoPhase + (double) frequency * 6.2831854820251465 / rate);
+        lfoFadeIn = (float) ((double) lfoFadeIn + 1000.0 / ((double) fadeInTime * rate));
+    }
+
+    const auto pulsewidth = limitFloat (smoothers.lfoPulsewidth.getNextValue(), 0.0, 1.0);
+    const auto waveformIndex = lfo.waveform->getIndex();
+    auto phase = lfoPhase;
+
+    if (waveformIndex != randomLfo)
+    {
+        const auto p = lfoPhase * 0.15915494f;
+        phase = (p < pulsewidth ? lfoPhase * 0.07957747f / pulsewidth : VoiceFunctions::warpSecondPart (p, pulsewidth)) * twoPi;
+    }
+
+    auto x = lfoWaveform (waveformIndex, phase);
+
+    if (waveformIndex == randomLfo)
+    {
+        // The held value is smoothed over the pulse width's share of a cycle (in milliseconds).
+        const auto smoothingTime = synchronised ? division * 6283.1855f * pulsewidth / TavrelinAudioProcessor::getTempo()
+                                                : pulsewidth * 6283.1855f / frequency;
+        randomLfoValue = VoiceFunctions::applyGlide (randomLfoTarget, randomLfoValue, smoothingTime, (float) rate);
+        randomLfoTarget = x;
+        x = randomLfoValue;
+    }
+
+    if (lfoUnipolar.isSelected())
+        x = x * 0.5f + 0.5f;
+
+    auto level = limitFloat (smoothers.lfoLevel.getNextValue() + modulation.lfoLevel, 0.0, 1.0);
+    modulation.lfoLevel = 0.0f;
+
+    if (fadeInTime > 0.0f)
+    {
+        if (lfoFadeIn >= 1.0f)
+            lfoFadeIn = 1.0f;
+
+        level *= lfoFadeIn;
+    }
+
+    addModulation (lfo, limitFloat (level * x, -1.0, 1.0));
 }
 
 template <int number>
@@ -318,19 +468,20 @@ float Voice::renderShapedOscillator (ShapedOscillatorParameters<number>& paramet
     const auto inputs = takeOscillatorInputs (index, number == 1 ? 24.0 : 64.0);
     const auto shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0, 1.0);
 
-    auto phase = advanceOscillator (index, parameters.octave->get(), inputs.transpose, glideSwitch) * 0.15915494f + inputs.phaseShift;
-    if (phase > 1.0f)
-        phase -= 1.0f;
+    const auto phase = VoiceFunctions::wrapPhase (advanceOscillator (index, parameters.octave->get(), inputs.transpose, glideSwitch) * 0.15915494f
+                                                  + inputs.phaseShift, 1.0f);
 
+    // The digit of a modulating entry names the other shaped oscillator or oscillator 3.
     const auto waveshaper = parameters.waveshaper->getIndex();
-    auto waveformPhase = shapePhase (waveshaper, phase, shape) * twoPi;
+    const size_t modulator = waveshaper == phaseModulationBy3 || waveshaper == ringModulationBy3 ? 2 : 1 - index;
+    auto waveformPhase = shapePhase (waveshaper, modulator, phase, shape) * twoPi;
 
     if (number == 2 && waveformPhase > twoPi)
         waveformPhase = std::fmod (waveformPhase, twoPi);
 
     auto& output = oscillatorOutputs[index];
     output = waveform (parameters.waveform->getIndex(), waveformPhase);
-    output = ringModulate (waveshaper, output, shape);
+    output = ringModulate (waveshaper, modulator, output, shape);
 
     return inputs.level * output;
 }
@@ -347,8 +498,7 @@ float Voice::renderOscillator3() noexcept
     auto waveformPhase = advanceOscillator (index, parameters.octave->get(), inputs.transpose, *glideParameters->oscillator3)
                          + inputs.phaseShift * twoPi;
 
-    if (waveformPhase > twoPi)
-        waveformPhase -= twoPi;
+    waveformPhase = VoiceFunctions::wrapPhase (waveformPhase, twoPi);
 
     auto& output = oscillatorOutputs[index];
     output = waveform (parameters.waveform->getIndex(), waveformPhase);
@@ -394,17 +544,35 @@ float Voice::advanceOscillator (size_t index, int octave, float transpose, juce:
     return oscillatorPhases[index] += glided;
 }
 
-float Voice::shapePhase (int /*waveshaper*/, float phase, float /*shape*/) const noexcept
+bool Voice::isOscillatorOn (size_t index) const noexcept
 {
-    // Seam for the waveshapers ("Basic", "Synchronize", "Pulsewidth", phase modulation): until
-    // they arrive, every choice leaves the phase as it is, as "-" does.
-    return phase;
+    const std::array<juce::AudioParameterBool*, 3> powers { oscillator1Parameters->power, oscillator2Parameters->power,
+                                                            oscillator3Parameters->power };
+    return powers[index]->get();
 }
 
-float Voice::ringModulate (int /*waveshaper*/, float output, float /*shape*/) const noexcept
+float Voice::shapePhase (int waveshaper, size_t modulator, float phase, float shape) const noexcept
 {
-    // Seam for ring modulation by another oscillator: until it arrives the waveform is left plain.
-    return output;
+    switch (waveshaper)
+    {
+        case 1: return VoiceFunctions::basicWaveshape (phase, shape);
+        case 2: return VoiceFunctions::syncWaveshape (phase, shape);
+        case 3: return VoiceFunctions::warpPulsewidth (phase, shape);
+        case phaseModulationByOther:
+        case phaseModulationBy3:
+            // A silent modulator leaves the phase alone; it is the last output of one that is on.
+            return isOscillatorOn (modulator) ? VoiceFunctions::phaseModulate (phase, shape, oscillatorOutputs[modulator]) : phase;
+        default: return phase;
+    }
+}
+
+float Voice::ringModulate (int waveshaper, size_t modulator, float output, float shape) const noexcept
+{
+    if ((waveshaper != ringModulationByOther && waveshaper != ringModulationBy3) || ! isOscillatorOn (modulator))
+        return output;
+
+    // The shape crossfades from the plain waveform to its product with the modulator.
+    return output + (oscillatorOutputs[modulator] * output - output) * shape;
 }
 
 float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered) noexcept
@@ -427,9 +595,40 @@ float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<flo
 
 float Voice::filter (float input) noexcept
 {
-    // Seam for the filter section (drive, state-variable filter, mix): until it arrives the
-    // filter passes its input through, as it does when switched off.
-    return input;
+    auto& modulation = modulationAccumulators;
+    const auto rate = getSampleRate();
+
+    // The cutoff modulation counts in steps of 1/100 of the 20 Hz to 20 kHz range.
+    const auto cutoffModulation = (float) ((double) modulation.cutoff * 1.195894);
+    const auto mix = limitFloat (smoothers.mix.getNextValue(), 0.0, 1.0);
+    const auto drive = limitFloat ((float) FastMath::exp ((double) smoothers.drive.getNextValue() * 0.1151292546495), 1.0, 15.848931924611133);
+    const auto q = limitFloat ((float) FastMath::exp ((double) smoothers.resonance.getNextValue() * 4.60517018598), 1.0, 100.0);
+
+    const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
+    auto cutoff = (float) scaledFastExp (440.0, (double) note * 0.057762265046666664);
+    modulation.cutoff = 0.0f;
+
+    if (filterParameters->keyfollow->get())
+    {
+        // The cutoff moves with the played note, relative to note 48.
+        const auto playedNote = (int) ((pitchBend + currentNote) + voicingParameters->transpose->get());
+        const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (playedNote) / juce::MidiMessage::getMidiNoteInHertz (48);
+        cutoff = (float) ((double) cutoff * FastMath::exp (std::log (ratio)));
+    }
+
+    cutoff = limitFloat (cutoff, 20.0, 20000.0);
+    cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (rate));
+
+    const auto backward = filterParameters->backward->get();
+    const auto filterInput = backward ? input : softClip (input * drive);
+    const auto g = FastMath::tan (3.1415927410125732 * (double) cutoff / rate);
+
+    auto output = filterSection.process (filterInput, g, q, filterParameters->type->getIndex());
+
+    if (backward)
+        output = softClip (output * drive);
+
+    return input + (output - input) * mix;
 }
 
 void Voice::updateEnvelope (EnvelopeGenerator& envelope, EnvelopeControls& controls) noexcept

@@ -4,7 +4,9 @@
 
 #include <array>
 
+#include "ChoiceText.h"
 #include "EnvelopeGenerator.h"
+#include "Filter.h"
 #include "Parameters/ParameterGroups.h"
 #include "SynthesiserVoice.h"
 #include "VoiceSmoothers.h"
@@ -59,7 +61,6 @@ private:
     // The stages of one sample, in the order they run.
     void addMidiSourceModulation() noexcept;
     float envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& controls, size_t index) noexcept;
-    void addEnvelope2Modulation (float envelope2Output) noexcept;
     void renderLfo() noexcept;
     template <int number>
     float renderShapedOscillator (ShapedOscillatorParameters<number>& parameters, juce::AudioParameterBool& glideSwitch) noexcept;
@@ -70,9 +71,15 @@ private:
 
     OscillatorInputs takeOscillatorInputs (size_t index, double transposeLimit) noexcept;
     float advanceOscillator (size_t index, int octave, float transpose, juce::AudioParameterBool& glideSwitch) noexcept;
-    float shapePhase (int waveshaper, float phase, float shape) const noexcept;
-    float ringModulate (int waveshaper, float output, float shape) const noexcept;
+    float shapePhase (int waveshaper, size_t modulator, float phase, float shape) const noexcept;
+    float ringModulate (int waveshaper, size_t modulator, float output, float shape) const noexcept;
+    bool isOscillatorOn (size_t index) const noexcept;
     float filter (float input) noexcept;
+
+    // Adds a source's value times each of its amounts to the destinations it is routed to.
+    void addModulation (ShapeDestinations& destinations, float value) noexcept;
+    void addModulation (PhaseDestinations& destinations, float value) noexcept;
+    void addToOscillators (const FloatParameter& amount, std::initializer_list<std::pair<BoolParameter*, float*>> routes, float value) noexcept;
 
     VoicingParameters* voicingParameters;
     GlideParameters* glideParameters;
@@ -90,7 +97,12 @@ private:
     Controller1Parameters* controller1Parameters;
     Controller2Parameters* controller2Parameters;
 
+    ChoiceText glideAlways;
+    ChoiceText glideLegato;
+    ChoiceText lfoUnipolar;
+
     WaveformGenerator waveformGenerator;
+    StateVariableFilter filterSection;
     EnvelopeGenerator envelope1 { 0.0f, 0.0f, 0.0f, 0.0f };
     EnvelopeGenerator envelope2 { 0.0f, 0.0f, 0.0f, 0.0f };
 
@@ -98,6 +110,8 @@ private:
     bool lfoResetPending = false;   // the LFO phase is reset once envelope 1 has left its attack
     bool hasPlayedNote = false;     // glide "Always" has seen its first note
     float lfoFadeIn = 0.0f;
+    float randomLfoTarget = 0.0f;   // the held random value of the previous sample
+    float randomLfoValue = 0.0f;    // the random LFO's output, gliding towards the target
     std::array<float, 2> envelopeVelocityFactors {};
     std::array<float, 2> envelopeVelocityResidues {};   // the part of the factor still fading in
     std::array<float, 2> savedVelocityFactors {};

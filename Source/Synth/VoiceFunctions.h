@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cmath>
+
 /** Small pure functions that the voice's stages share. */
 namespace VoiceFunctions
 {
+constexpr float twoPi = 6.2831855f;
+
 /** Limits x to lo..hi in double precision; anything that is not a number gives lo. */
 inline double limit (double x, double lo, double hi) noexcept
 {
@@ -16,19 +20,79 @@ inline float limitFloat (float x, double lo, double hi) noexcept
 }
 
 /** One step of a one-pole glide from current towards target, moving 2 pi / (time in samples)
-    of the remaining distance, so that after the whole time about 0.2 % is left. No time means
-    no glide. A time too short for the rate to follow (a step of twice the distance or more,
-    which would swing ever wider around the target) lands on the target at once. */
+    of the remaining distance, so that after the whole time about 0.2 % is left. No time (or a
+    time that is not a number) means no glide. A time too short for the rate to follow (a step
+    of twice the distance or more, which would swing ever wider around the target) lands on the
+    target at once. */
 inline float applyGlide (float target, float current, float timeMs, float sampleRate) noexcept
 {
-    if (timeMs <= 0.0f)
+    if (! (timeMs > 0.0f))
         return target;
 
     const auto samples = timeMs * 0.001f * sampleRate;
 
-    if (6.2831855f / samples >= 2.0f)
+    if (twoPi / samples >= 2.0f)
         return target;
 
-    return (target - current) * 6.2831855f / samples + current;
+    return (target - current) * twoPi / samples + current;
+}
+
+/** Brings a phase that has run past its period back into it. One subtraction is the usual
+    case; an oscillator pitched above the rate can run several periods ahead in one sample. */
+inline float wrapPhase (float phase, float period) noexcept
+{
+    if (phase > period)
+        phase -= period;
+
+    if (phase > period)
+        phase = std::fmod (phase, period);
+
+    return phase;
+}
+
+/** The second part of the pulse-width warp: phases w..1 onto 0.5..1. With no second part left
+    (w = 1) the phase sits at the end of the cycle. */
+inline float warpSecondPart (float p, float w) noexcept
+{
+    if (w >= 1.0f)
+        return 1.0f;
+
+    return (float) (((double) p - (double) w) * 0.5 / (1.0 - (double) w) + 0.5);
+}
+
+/** Warps a phase (0 to 1) so that the first half of the waveform takes the fraction w of the
+    cycle; w = 0.5 leaves it unchanged. */
+inline float warpPulsewidth (float p, float w) noexcept
+{
+    return w > p ? p * 0.5f / w : warpSecondPart (p, w);
+}
+
+/** Phase distortion: bends the phase towards the start (shape below 0.5) or the end of the
+    cycle. Shape 1 has no finite bend; it parks the phase at 0. */
+float basicWaveshape (float p, float shape) noexcept;
+
+/** Hard sync: the waveform runs 1 to 16 times within each cycle of the phase. */
+float syncWaveshape (float p, float shape) noexcept;
+
+/** Phase modulation by another oscillator's output, 0 to 15 cycles deep. */
+float phaseModulate (float p, float shape, float modulator) noexcept;
+
+/** A note length for a tempo-synchronised LFO rate: quarter notes x 60, so that b beats per
+    minute give b / division cycles per second. */
+float lfoSyncDivision (float frequency) noexcept;
+
+/** The same note lengths for the fade-in time; 0 ms is no fade-in (division 0). */
+float fadeInSyncDivision (float milliseconds) noexcept;
+
+/** How far a tempo-synchronised fade-in moves in one sample. A fade-in time of 0 completes the
+    fade-in at once, whatever the tempo (also at a tempo of 0, where the step has no value). */
+inline double synchronisedFadeInStep (float tempo, float fadeInMilliseconds, double sampleRate) noexcept
+{
+    const auto division = fadeInSyncDivision (fadeInMilliseconds);
+
+    if (division == 0.0f)
+        return HUGE_VAL;
+
+    return (double) (tempo / division) / sampleRate;
 }
 } // namespace VoiceFunctions

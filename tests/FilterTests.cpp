@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "StagePatch.h"
+#include "Synth/Filter.h"
+
+namespace
+{
+constexpr double settled = 0.3, end = 0.55;
+
+/** Oscillator 1 at 440 Hz through the filter, compared with the same note unfiltered. */
+struct ResponseCase
+{
+    const char* name;
+    int type;
+    float cutoff;
+    float resonance;
+    double expectedDecibels;
+};
+
+std::ostream& operator<< (std::ostream& stream, const ResponseCase& row) { return stream << row.name; }
+
+double gainThroughFilter (const ResponseCase& row)
+{
+    const auto amplitudeOf = [&] (bool filtered)
+    {
+        StagePatch patch;
+        auto& filter = patch.p().filterParameters;
+        *filter.power = filtered;
+        *filter.type = row.type;
+        *filter.cutoff = row.cutoff;
+        *filter.resonance = row.resonance;
+        *filter.keyfollow = false;
+        *patch.p().oscillator1Parameters.level = 0.05f;   // leaves the resonant peak far from clipping
+        const auto audio = patch.hold (69, end);
+        return patch.amplitude (audio, 440.0, settled, end);
+    };
+
+    return decibels (amplitudeOf (true) / amplitudeOf (false));
+}
+
+struct FilterResponse : ::testing::TestWithParam<ResponseCase> {};
+
+TEST_P (FilterResponse, HasItsGainAtTheNote)
+{
+    EXPECT_NEAR (gainThroughFilter (GetParam()), GetParam().expectedDecibels, 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Filter, FilterResponse,
+    ::testing::Values (ResponseCase { "LP24AtCutoff", 0, 440.0f, 0.0f, -3.01 },
+                       ResponseCase { "LP12AtCutoff", 1, 440.0f, 0.0f, -3.01 },
+                       ResponseCase { "BP12AtCutoff", 2, 440.0f, 0.0f, -3.01 },
+                       ResponseCase { "HP12AtCutoff", 3, 440.0f, 0.0f, -3.01 },
+                       ResponseCase { "LP12AtHalfCutoff", 1, 880.0f, 0.0f, -0.263 },    // 1 / sqrt (1 + 1/16)
+                       ResponseCase { "LP24AtHalfCutoff", 0, 880.0f, 0.0f, -0.017 },    // 1 / sqrt (1 + 1/256)
+                       ResponseCase { "HP12AtHalfCutoff", 3, 880.0f, 0.0f, -12.304 },   // 1/4 / sqrt (1 + 1/16)
+                       ResponseCase { "LP12Resonance05", 1, 440.0f, 0.5f, 16.99 },      // Q = 10 x 0.7071
+                       // The fast exponential makes full resonance a Q of 93.85 rather than 100.
+                       ResponseCase { "LP12Resonance1", 1, 440.0f, 1.0f, 36.44 }),      // Q = 93.85 x 0.7071
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** With key follow the cutoff moves with the note relative to note 48: a cutoff at note 48's
+    frequency puts every note exactly at the cutoff, 3 dB down. */
+struct KeyFollow : ::testing::TestWithParam<int> {};
+
+TEST_P (KeyFollow, PutsEveryNoteAtTheCutoffOfNote48)
+{
+    const auto note = GetParam();
+    const auto frequency = noteInHertz (note);
+
+    const auto amplitudeOf = [&] (bool filtered)
+    {
+        StagePatch patch;
+        auto& filter = patch.p().filterParameters;
+        *filter.power = filtered;
+        *filter.type = 1;
+        *filter.cutoff = (float) noteInHertz (48);
+        *filter.keyfollow = true;
+        const auto audio = patch.hold (note, end);
+        return patch.amplitude (audio, frequency, settled, end);
+    };
+
+    EXPECT_NEAR (decibels (amplitudeOf (true) / amplitudeOf (false)), -3.01, 0.15);
+}
+
+INSTANTIATE_TEST_SUITE_P (Filter, KeyFollow, ::testing::Values (48, 57, 60, 72, 84));
+
+TEST (Filter, MixZeroIsTheFilterSwitchedOff)
+{
+    const auto render = [] (bool filtered)
+    {
+        StagePatch patch;
+        auto& filter = patch.p().filterParameters;
+        *filter.power = filtered;
+        *filter.type = 0;
+        *filter.cutoff = 100.0f;
+        *filter.resonance = 0.8f;
+        *filter.drive = 24.0f;
+        *filter.mix = 0.0f;
+        *patch.p().oscillator2Parameters.power = true;
+        return patch.hold (60, 0.3);
+    };
+
+    const auto on = render (true), off = render (false);
+
+    for (int n = 0; n < on.getNumSamples(); ++n)
+        ASSERT_EQ (on.getSample (0, n), off.getSample (0, n)) << "sample " << n;
+}
+
+TEST (Filter, DriveBeforeTheFilterClipsALoudSignal)
+{
+    const auto peakWith = [] (float drive)
+    {
+        StagePatch patch;
+        auto& filter = patch.p().filterParameters;
+        *filter.power = true;
+        *filter.type = 1;
+        *filter.drive = drive;
+        *filter.keyfollow = false;
+        const auto audio = patch.hold (57, 0.4);
+        return audio.getMagnitude (0, patch.samplesAt (0.2), patch.samplesAt (0.2));
+    };
+
+    // A sine at 0.5 passes the clipper; 24 dB of drive flattens it to the clipper's ceiling.
+    EXPECT_NEAR (peakWith (0.0f), 0.5, 0.02);
+    EXPECT_NEAR (peakWith (24.0f), 1.0, 0.15);
+}
+
+TEST (Filter, SoftClipPassesSmallValuesAndSaturates)
+{
+    for (auto x : { 0.0f, 0.3f, -0.6f, 0.666f })
+        EXPECT_EQ (softClip (x), x);
+
+    EXPECT_EQ (softClip (1.3333334f), 1.0f);
+    EXPECT_EQ (softClip (-5.0f), -1.0f);
+    EXPECT_NEAR (softClip (1.0f), 1.0f - 0.25f / 3.0f, 1.0e-4);
+    EXPECT_NEAR (softClip (-1.0f), -(1.0f - 0.25f / 3.0f), 1.0e-4);
+}
+
+/** At a 16 kHz host rate the voice runs at 32 kHz, whose Nyquist frequency lies below the
+    default 20 kHz cutoff: the filter must stay finite and keep sounding. */
+TEST (Filter, StaysStableWithTheCutoffAboveTheVoiceRatesNyquist)
+{
+    for (auto type : { 0, 1, 2, 3 })
+    {
+        StagePatch patch (16000.0);
+        *patch.p().filterParameters.power = true;
+        *patch.p().filterParameters.type = type;
+        *patch.p().filterParameters.resonance = 1.0f;
+        const auto audio = patch.hold (60, 1.0);
+
+        EXPECT_TRUE (isFinite (audio)) << "type " << type;
+        EXPECT_GT (audio.getMagnitude (0, patch.samplesAt (0.8), patch.samplesAt (0.1)), 0.0f) << "type " << type;
+    }
+}
+
+TEST (Filter, CutoffLimitSitsAboveTheWholeRangeFromAHostRateOf20kHz)
+{
+    EXPECT_GE (StateVariableFilter::maximumCutoff (2.0 * 20410.0), 20000.0f);
+    EXPECT_LT (StateVariableFilter::maximumCutoff (32000.0), 16000.0f);
+}
+} // namespace

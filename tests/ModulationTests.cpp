@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+
+#include "StagePatch.h"
+#include "Synth/VoiceFunctions.h"
+
+#include <functional>
+
+namespace
+{
+/** The LFO modulating envelope 1's level: the note's amplitude follows 0.5 + 0.5 x LFO. */
+void modulateAmplitude (TavrelinAudioProcessor& p)
+{
+    auto& lfo = p.lfoParameters;
+    *lfo.power = true;
+    *lfo.waveform = 0;
+    *lfo.level = 1.0f;
+    *lfo.envelopesLevel = 50.0f;
+    *lfo.envelope1Level = true;
+    *lfo.envelope2Level = false;
+    *p.envelope1Parameters.level = 0.5f;
+}
+
+/** The rate of the amplitude modulation of a 1760 Hz note: the amplitude, averaged over single
+    cycles of the note, crossing its mean upwards. */
+double modulationRate (StagePatch& patch, const juce::AudioBuffer<float>& audio, double from, double to)
+{
+    const auto cycle = patch.samplesAt (1.0 / 1760.0 * 4.0);
+    const auto* x = audio.getReadPointer (0);
+    std::vector<double> envelope;
+
+    for (auto n = patch.samplesAt (from); n + cycle < patch.samplesAt (to); n += cycle / 4)
+    {
+        double sum = 0.0;
+        for (int i = 0; i < cycle; ++i)
+            sum += std::abs (x[n + i]);
+        envelope.push_back (sum / cycle);
+    }
+
+    double mean = 0.0;
+    for (auto value : envelope)
+        mean += value / (double) envelope.size();
+
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = 1; i < envelope.size(); ++i)
+    {
+        if (envelope[i - 1] < mean && envelope[i] >= mean)
+        {
+            const auto position = (double) (i - 1) + (mean - envelope[i - 1]) / (envelope[i] - envelope[i - 1]);
+            first = first < 0.0 ? position : first;
+            last = position;
+            ++crossings;
+        }
+    }
+
+    const auto step = (double) (cycle / 4) / patch.hostRate;
+    return crossings < 2 ? 0.0 : (crossings - 1) / ((last - first) * step);
+}
+
+struct RateCase
+{
+    const char* name;
+    bool synchronised;
+    double tempo;
+    float frequency;
+    double expectedHertz;
+};
+
+std::ostream& operator<< (std::ostream& stream, const RateCase& row) { return stream << row.name; }
+
+struct LfoRate : ::testing::TestWithParam<RateCase> {};
+
+TEST_P (LfoRate, ModulatesAtItsRate)
+{
+    const auto& row = GetParam();
+    StagePatch patch;
+    patch.harness.playHead.bpm = row.tempo;
+    modulateAmplitude (patch.p());
+    *patch.p().lfoParameters.synchronize = row.synchronised;
+    *patch.p().lfoParameters.frequency = row.frequency;
+
+    const auto audio = patch.hold (93, 2.6);
+    EXPECT_NEAR (modulationRate (patch, audio, 0.1, 2.6), row.expectedHertz, row.expectedHertz * 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Lfo, LfoRate,
+    ::testing::Values (RateCase { "QuarterAt120", true, 120.0, 51.73f, 2.0 },          // the default
+                       RateCase { "EighthAt90", true, 90.0, 63.0f, 3.0 },
+                       RateCase { "DottedQuarterAt150", true, 150.0, 45.0f, 150.0 / 90.0 },
+                       RateCase { "SixteenthTripletAt100", true, 100.0, 80.0f, 10.0 },
+                       RateCase { "OneBarAt240", true, 240.0, 35.0f, 1.0 },
+                       RateCase { "Free5Hz", false, 120.0, 5.0f, 5.0 },
+                       RateCase { "Free11Hz", false, 120.0, 11.0f, 11.0 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+TEST (Lfo, SynchronisedDivisionsFollowTheirRanges)
+{
+    using VoiceFunctions::lfoSyncDivision;
+    using VoiceFunctions::fadeInSyncDivision;
+
+    EXPECT_EQ (lfoSyncDivision (0.01f), 3840.0f);
+    EXPECT_EQ (lfoSyncDivision (51.72f), 60.0f);
+    EXPECT_EQ (lfoSyncDivision (51.71f), 80.0f);
+    EXPECT_EQ (lfoSyncDivision (100.0f), 2.5f);
+    EXPECT_EQ (fadeInSyncDivision (0.0f), 0.0f);
+    EXPECT_EQ (fadeInSyncDivision (0.005f), 3840.0f);
+    EXPECT_EQ (fadeInSyncDivision (10000.0f), 3840.0f);
+    EXPECT_EQ (fadeInSyncDivision (4500.0f), 60.0f);
+    EXPECT_EQ (fadeInSyncDivision (100.0f), 2.5f);
+}
+
+TEST (Lfo, FadeInRisesOverItsTime)
+{
+    StagePatch patch;
+    modulateAmplitude (patch.p());
+    auto& lfo = patch.p().lfoParameters;
+    *lfo.synchronize = false;
+    *lfo.waveform = 4;             // square: the level alone shapes the output
+    *lfo.frequency = 0.01f;
+    *lfo.fadeIn = 1000.0f;
+    *lfo.reset = true;
+    *lfo.resetPoint = 0.1f;        // in the upper half of the square
+    *lfo.envelopesLevel = 100.0f;
+    *patch.p().envelope1Parameters.level = 0.0f;
+
+    const auto audio = patch.hold (69, 1.3);
+    const auto at = [&] (double time) { return patch.amplitude (audio, 440.0, time - 0.01, time + 0.01); };
+
+    // Oscillator 1 at 0.5 times the level, which the fade-in raises from 0 to 1 over a second.
+    EXPECT_NEAR (at (0.25), 0.125, 0.01);
+    EXPECT_NEAR (at (0.5), 0.25, 0.01);
+    EXPECT_NEAR (at (0.75), 0.375, 0.01);
+    EXPECT_NEAR (at (1.2), 0.5, 0.01);
+}
+
+/** A synchronised fade-in at a tempo of 0 would divide 0 by 0 with a fade-in time of 0. */
+TEST (Lfo, SynchronisedFadeInStepIsANumberAtAnyTempo)
+{
+    using VoiceFunctions::synchronisedFadeInStep;
+
+    EXPECT_EQ (synchronisedFadeInStep (0.0f, 0.0f, 88200.0), HUGE_VAL);
+    EXPECT_EQ (synchronisedFadeInStep (120.0f, 0.0f, 88200.0), HUGE_VAL);
+    EXPECT_EQ (synchronisedFadeInStep (0.0f, 1000.0f, 88200.0), 0.0);
+    EXPECT_DOUBLE_EQ (synchronisedFadeInStep (120.0f, 4500.0f, 88200.0), 2.0 / 88200.0);
+}
+
+TEST (Lfo, PulsewidthWarpIsANumberAtEveryWidth)
+{
+    using VoiceFunctions::warpPulsewidth;
+
+    EXPECT_EQ (warpPulsewidth (0.3f, 0.5f), 0.3f);
+    EXPECT_EQ (warpPulsewidth (0.125f, 0.25f), 0.25f);
+    EXPECT_EQ (warpPulsewidth (1.0f, 1.0f), 1.0f);
+    EXPECT_EQ (warpPulsewidth (1.0001f, 1.0f), 1.0f);
+    EXPECT_EQ (warpPulsewidth (0.5f, 0.0f), 0.75f);
+}
+
+/** The one-pole step shared by glide and the random LFO: a step of twice the distance or more
+    would swing ever wider, so it lands on the target; no time, or no number, means no smoothing. */
+TEST (Lfo, SmoothingStepStaysFinite)
+{
+    using VoiceFunctions::applyGlide;
+
+    EXPECT_EQ (applyGlide (1.0f, 0.0f, 0.0f, 88200.0f), 1.0f);
+    EXPECT_EQ (applyGlide (1.0f, 0.0f, std::nanf (""), 88200.0f), 1.0f);
+    EXPECT_EQ (applyGlide (1.0f, 0.0f, 1.0e-6f, 88200.0f), 1.0f);
+    EXPECT_EQ (applyGlide (1.0f, 0.0f, 0.05f, 32000.0f), 1.0f);
+    EXPECT_NEAR (applyGlide (1.0f, 0.0f, 100.0f, 88200.0f), 6.2831855 / 8820.0, 1.0e-7);
+    EXPECT_EQ (applyGlide (1.0f, 0.5f, HUGE_VALF, 88200.0f), 0.5f);
+}
+
+TEST (Lfo, RandomWaveformWithPulsewidthZeroStaysFinite)
+{
+    StagePatch patch;
+    modulateAmplitude (patch.p());
+    *patch.p().lfoParameters.waveform = 5;
+    *patch.p().lfoParameters.pulsewidth = 0.0f;
+    *patch.p().lfoParameters.synchronize = false;
+    *patch.p().lfoParameters.frequency = 100.0f;
+    *patch.p().lfoParameters.envelopesLevel = 100.0f;
+
+    const auto audio = patch.hold (69, 0.5);
+    EXPECT_TRUE (isFinite (audio));
+    EXPECT_GT (audio.getMagnitude (0, 0, audio.getNumSamples()), 0.01f);
+}
+
+//==============================================================================
+/** Each modulation source switched on with an amount for one destination changes the sound;
+    the same amount with the destination's routing switch off, or the source off, does not. */
+struct RouteCase
+{
+    const char* name;
+    std::function<void (TavrelinAudioProcessor&)> sourceOn;
+    std::function<void (TavrelinAudioProcessor&, bool routed)> destination;
+};
+
+std::ostream& operator<< (std::ostream& stream, const RouteCase& row) { return stream << row.name; }
+
+void lfoOn (TavrelinAudioProcessor& p)
+{
+    *p.lfoParameters.power = true;
+    *p.lfoParameters.synchronize = false;
+    *p.lfoParameters.frequency = 7.0f;
+    *p.lfoParameters.level = 1.0f;
+}
+
+void envelope2On (TavrelinAudioProcessor& p)
+{
+    *p.envelope2Parameters.power = true;
+    *p.envelope2Parameters.decay = 200.0f;
+    *p.envelope2Parameters.sustain = 0.2f;
+}
+
+void velocityOn (TavrelinAudioProcessor& p) { *p.velocityParameters.power = true; }
+
+template <typename Destinations>
+auto transposeOf (Destinations TavrelinAudioProcessor::*group)
+{
+    return [group] (TavrelinAudioProcessor& p, bool routed)
+    {
+        auto& d = p.*group;
+        *d.oscillatorsTranspose = 7.0f;
+        *d.oscillator1Transpose = routed;
+        *d.oscillator2Transpose = false;
+        *d.oscillator3Transpose = false;
+    };
+}
+
+template <typename Destinations>
+auto cutoffOf (Destinations TavrelinAudioProcessor::*group)
+{
+    return [group] (TavrelinAudioProcessor& p, bool routed)
+    {
+        *p.filterParameters.power = true;
+        *p.filterParameters.cutoff = 800.0f;
+        *p.filterParameters.type = 1;
+        *p.filterParameters.oscillator1 = routed;   // unrouted, the filter hears nothing
+        *(p.*group).filterCutoff = 60.0f;
+    };
+}
+
+template <typename Destinations>
+auto phaseOf (Destinations TavrelinAudioProcessor::*group)
+{
+    return [group] (TavrelinAudioProcessor& p, bool routed)
+    {
+        auto& d = p.*group;
+        *d.oscillatorsPhase = 50.0f;
+        *d.oscillator1Phase = routed;
+        *d.oscillator2Phase = false;
+        *d.oscillator3Phase = false;
+    };
+}
+
+template <typename Destinations>
+auto envelopeLevelOf (Destinations TavrelinAudioProcessor::*group)
+{
+    return [group] (TavrelinAudioProcessor& p, bool routed)
+    {
+        auto& d = p.*group;
+        *p.envelope1Parameters.level = 0.5f;
+        *d.envelopesLevel = 50.0f;
+        *d.envelope1Level = routed;
+        *d.envelope2Level = false;
+    };
+}
+
+template <typename Destinations>
+auto shapeOf (Destinations TavrelinAudioProcessor::*group)
+{
+    return [group] (TavrelinAudioProcessor& p, bool routed)
+    {
+        auto& d = p.*group;
+        *p.oscillator1Parameters.waveshaper = 3;
+        *p.oscillator1Parameters.shape = 0.3f;
+        *d.oscillatorsShape = 40.0f;
+        *d.oscillator1Shape = routed;
+        *d.oscillator2Shape = false;
+    };
+}
+
+/** The LFO, itself modulated in rate or level, moving oscillator 1's transpose. */
+template <typename Destinations>
+auto lfoParameterOf (Destinations TavrelinAudioProcessor::*group, bool frequency)
+{
+    return [group, frequency] (TavrelinAudioProcessor& p, bool routed)
+    {
+        lfoOn (p);
+        *p.lfoParameters.level = 0.2f;
+        *p.lfoParameters.frequency = 2.0f;
+        transposeOf (&TavrelinAudioProcessor::lfoParameters) (p, true);
+        auto& destinations = p.*group;
+        *(frequency ? destinations.lfoFrequency : destinations.lfoLevel) = routed ? 80.0f : 0.0f;
+    };
+}
+
+juce::AudioBuffer<float> renderRoute (const RouteCase& row, bool sourceOn, bool routed)
+{
+    StagePatch patch;
+    auto& p = patch.p();
+    *p.oscillator1Parameters.waveform = 2;
+    if (sourceOn)
+        row.sourceOn (p);
+    row.destination (p, routed);
+    return patch.play (0.5, { { 0.0, juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100) } });
+}
+
+double difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    double sum = 0.0;
+    for (int n = 0; n < a.getNumSamples(); ++n)
+        sum += std::abs ((double) a.getSample (0, n) - (double) b.getSample (0, n));
+    return sum / a.getNumSamples();
+}
+
+struct ModulationRoute : ::testing::TestWithParam<RouteCase> {};
+
+TEST_P (ModulationRoute, ReachesItsDestinationOnlyWhenRouted)
+{
+    const auto& row = GetParam();
+    const auto reference = renderRoute (row, false, true);
+
+    EXPECT_GT (difference (renderRoute (row, true, true), reference), 0.005) << "routed";
+    EXPECT_EQ (difference (renderRoute (row, true, false), renderRoute (row, false, false)), 0.0) << "unrouted";
+}
+
+using P = TavrelinAudioProcessor;
+
+INSTANTIATE_TEST_SUITE_P (
+    Modulation, ModulationRoute,
+    ::testing::Values (RouteCase { "LfoTranspose", lfoOn, transposeOf (&P::lfoParameters) },
+                       RouteCase { "LfoPhase", lfoOn, phaseOf (&P::lfoParameters) },
+                       RouteCase { "LfoCutoff", lfoOn, cutoffOf (&P::lfoParameters) },
+                       RouteCase { "LfoEnvelopeLevel", lfoOn, envelopeLevelOf (&P::lfoParameters) },
+                       RouteCase { "Envelope2Transpose", envelope2On, transposeOf (&P::envelope2Parameters) },
+                       RouteCase { "Envelope2Shape", envelope2On, shapeOf (&P::envelope2Parameters) },
+                       RouteCase { "Envelope2Cutoff", envelope2On, cutoffOf (&P::envelope2Parameters) },
+                       RouteCase { "Envelope2LfoFrequency", envelope2On, lfoParameterOf (&P::envelope2Parameters, true) },
+                       RouteCase { "Envelope2LfoLevel", envelope2On, lfoParameterOf (&P::envelope2Parameters, false) },
+                       RouteCase { "VelocityTranspose", velocityOn, transposeOf (&P::velocityParameters) },
+                       RouteCase { "VelocityShape", velocityOn, shapeOf (&P::velocityParameters) },
+                       RouteCase { "VelocityCutoff", velocityOn, cutoffOf (&P::velocityParameters) },
+                       RouteCase { "VelocityLfoLevel", velocityOn, lfoParameterOf (&P::velocityParameters, false) }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** Velocity 127 with a transpose amount of 12 on oscillator 1: an octave up for the whole note. */
+TEST (Modulation, VelocityTransposesByItsAmount)
+{
+    StagePatch patch;
+    *patch.p().velocityParameters.power = true;
+    *patch.p().velocityParameters.oscillatorsTranspose = 12.0f;
+    *patch.p().velocityParameters.oscillator1Transpose = true;
+
+    const auto audio = patch.play (0.3, { { 0.0, juce::MidiMessage::noteOn (1, 57, 1.0f) } });
+    EXPECT_NEAR (patch.frequency (audio, 0.05, 0.3), 440.0, 0.5);
+}
+
+TEST (Modulation, AftertouchAndControllersTransposeOnceTheyArrive)
+{
+    for (const auto& [name, message] : { std::pair { "aftertouch", juce::MidiMessage::channelPressureChange (1, 127) },
+                                         std::pair { "controller 1", juce::MidiMessage::controllerEvent (1, 1, 127) } })
+    {
+        StagePatch patch;
+        auto& p = patch.p();
+        *p.aftertouchParameters.power = true;
+        *p.aftertouchParameters.oscillatorsTranspose = 12.0f;
+        *p.aftertouchParameters.oscillator1Transpose = true;
+        *p.controller1Parameters.ccNumber = 1;
+        *p.controller1Parameters.power = true;
+        *p.controller1Parameters.oscillatorsTranspose = 12.0f;
+        *p.controller1Parameters.oscillator1Transpose = true;
+
+        const auto audio = patch.play (0.4, { { 0.0, juce::MidiMessage::noteOn (1, 57, 1.0f) }, { 0.2, message } });
+        EXPECT_NEAR (patch.frequency (audio, 0.05, 0.19), 220.0, 0.5) << name;
+        // 127/128 of 12 semitones above 220 Hz.
+        EXPECT_NEAR (patch.frequency (audio, 0.25, 0.4), 220.0 * std::pow (2.0, 127.0 / 128.0), 1.0) << name;
+    }
+}
+} // namespace
