@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <array>
+#include "TempoDivisions.h"
 
 namespace VoiceFunctions
 {
@@ -10,22 +10,6 @@ namespace
 {
 using FastMath = juce::dsp::FastMathApproximations;
 
-// The 29 note lengths, longest first, as quarter notes x 60.
-constexpr std::array<float, 29> divisions { 3840.0f, 2880.0f, 2400.0f, 1920.0f, 1440.0f, 1200.0f, 960.0f, 720.0f,
-                                            480.0f, 360.0f, 240.0f, 180.0f, 120.0f, 90.0f, 80.0f, 60.0f,
-                                            45.0f, 40.0f, 30.0f, 22.5f, 20.0f, 15.0f, 11.25f, 10.0f,
-                                            7.5f, 5.625f, 5.0f, 3.75f, 2.5f };
-
-// Where each note length after the first begins on the frequency knob (0 to 100)...
-constexpr std::array<double, 28> frequencyBounds { 3.45, 6.9, 10.34, 13.79, 17.24, 20.69, 24.14, 27.59, 31.03, 34.48,
-                                                   37.93, 41.38, 44.83, 48.28, 51.72, 55.17, 58.62, 62.07, 65.52,
-                                                   68.97, 72.41, 75.86, 79.31, 82.76, 86.21, 89.66, 93.1, 96.55 };
-
-// ...and where each one ends on the fade-in knob (10000 ms down to 0.01 ms).
-constexpr std::array<double, 28> fadeInBounds { 9655.17, 9310.34, 8965.52, 8620.69, 8275.86, 7931.03, 7586.21,
-                                                7241.38, 6896.55, 6551.72, 6206.9, 5862.07, 5517.24, 5172.41,
-                                                4827.59, 4482.76, 4137.93, 3793.1, 3448.28, 3103.45, 2758.62,
-                                                2413.79, 2068.97, 1724.14, 1379.31, 1034.48, 689.66, 344.83 };
 } // namespace
 
 float basicWaveshape (float p, float shape) noexcept
@@ -53,12 +37,7 @@ float phaseModulate (float p, float shape, float modulator) noexcept
 
 float lfoSyncDivision (float frequency) noexcept
 {
-    size_t row = 0;
-
-    while (row < frequencyBounds.size() && (double) frequency >= frequencyBounds[row])
-        ++row;
-
-    return divisions[row];
+    return TempoDivisions::noteLengths[(size_t) TempoDivisions::frequencyRow (frequency)].division;
 }
 
 float fadeInSyncDivision (float milliseconds) noexcept
@@ -66,14 +45,10 @@ float fadeInSyncDivision (float milliseconds) noexcept
     if (milliseconds == 0.0f)
         return 0.0f;
 
-    if ((double) milliseconds < 0.01)
-        return divisions.front();
+    // Times between 0 and the shortest length, and negative ones, take the longest length.
+    if ((double) milliseconds < TempoDivisions::shortestFadeIn)
+        return TempoDivisions::noteLengths.front().division;
 
-    size_t row = 0;
-
-    while (row < fadeInBounds.size() && (double) milliseconds < fadeInBounds[row])
-        ++row;
-
-    return divisions[row];
+    return TempoDivisions::noteLengths[(size_t) TempoDivisions::fadeInRow (milliseconds)].division;
 }
 } // namespace VoiceFunctions
