@@ -3,7 +3,6 @@
 #include "Editor/CustomWidgets.h"
 #include "Editor/InformationComponent.h"
 #include "Editor/LookAndFeels.h"
-#include "Editor/PlaceholderPanel.h"
 #include "Editor/PluginEditor.h"
 #include "Editor/ScopeComponent.h"
 #include "Editor/SectionPanel.h"
@@ -86,8 +85,8 @@ TEST_F (EditorFixture, ChildrenInZOrderWithTheirBounds)
         { "aftertouchComponent", is<AftertouchComponent>(), { 176, 336, 56, 112 } },
         { "controller1Component", is<Controller1Component>(), { 232, 336, 56, 112 } },
         { "controller2Component", is<Controller2Component>(), { 288, 336, 64, 112 } },
-        { "leftSideDestinationsComponent", is<PlaceholderPanel>(), { 352, 336, 408, 112 } },
-        { "rightSideDestinationsComponent", is<PlaceholderPanel>(), { 760, 336, 408, 112 } },
+        { "leftSideDestinationsComponent", is<LeftSideDestinationsComponent>(), { 352, 336, 408, 112 } },
+        { "rightSideDestinationsComponent", is<RightSideDestinationsComponent>(), { 760, 336, 408, 112 } },
         { "informationComponent", is<InformationComponent>(), { 1168, 336, 160, 192 } },
         { "scopeComponent", is<ScopeComponent<float>>(), { 1176, 360, 144, 80 } },
         { "keyboardComponent", is<juce::MidiKeyboardComponent>(), { 8, 448, 1152, 80 } },

@@ -20,6 +20,8 @@ TavrelinAudioProcessorEditor::TavrelinAudioProcessorEditor (TavrelinAudioProcess
       aftertouchComponent (p, p.aftertouchParameters),
       controller1Component (p, p.controller1Parameters),
       controller2Component (p, p.controller2Parameters),
+      leftSideDestinationsComponent (p, p.envelope2Parameters, p.velocityParameters, p.controller1Parameters),
+      rightSideDestinationsComponent (p, p.lfoParameters, p.aftertouchParameters, p.controller2Parameters),
       informationComponent (p),
       scopeComponent (p.scopeFifo),
       keyboardComponent (p.midiKeyboardState, juce::KeyboardComponentBase::horizontalKeyboard)

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "DestinationSwitchers.h"
 #include "EnvelopeComponents.h"
 #include "FilterComponent.h"
 #include "GlideComponent.h"
@@ -13,7 +14,6 @@
 #include "ModulationSourceComponents.h"
 #include "OscillatorComponents.h"
 #include "PitchwheelComponent.h"
-#include "PlaceholderPanel.h"
 #include "ScopeComponent.h"
 #include "VoicingComponent.h"
 
@@ -55,8 +55,8 @@ private:
     AftertouchComponent aftertouchComponent;
     Controller1Component controller1Component;
     Controller2Component controller2Component;
-    PlaceholderPanel leftSideDestinationsComponent;
-    PlaceholderPanel rightSideDestinationsComponent;
+    LeftSideDestinationsComponent leftSideDestinationsComponent;
+    RightSideDestinationsComponent rightSideDestinationsComponent;
     InformationComponent informationComponent;
     ScopeComponent<float> scopeComponent;
     juce::MidiKeyboardComponent keyboardComponent;
