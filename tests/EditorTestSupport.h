@@ -6,6 +6,8 @@
 #include "Editor/LookAndFeels.h"
 #include "PluginProcessor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -78,6 +80,43 @@ inline void pollAll (juce::Component& root)
 
         pollAll (*child);
     }
+}
+
+/** What a slider, combo box or switch shows: a slider's value, a choice's index, a switch as 0 or 1. */
+inline double shownValue (juce::Component& c)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (&c))
+        return slider->getValue();
+
+    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
+        return box->getSelectedItemIndex();
+
+    return dynamic_cast<juce::Button&> (c).getToggleState() ? 1.0 : 0.0;
+}
+
+/** Does what a user does to the widget: moves a slider, picks a choice, clicks a switch. */
+inline void operate (juce::Component& c, double value)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (&c))
+        slider->setValue (value, juce::sendNotificationSync);
+    else if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
+        box->setSelectedItemIndex ((int) value, juce::sendNotificationSync);
+    else
+        dynamic_cast<juce::Button&> (c).triggerClick();
+
+    deliverPendingMessages();
+}
+
+inline float tolerance (double value) { return 1.0e-4f * std::max (1.0f, std::abs ((float) value)); }
+
+/** Types into a label's editor and leaves it, as a user does. */
+inline void typeInto (juce::Label& label, const juce::String& text)
+{
+    label.showEditor();
+    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
+    label.getCurrentTextEditor()->setText (text, false);
+    label.hideEditor (false);
+    deliverPendingMessages();
 }
 
 enum class Kind { label, editableLabel, knob, fader, valueBox, comboBox, toggle, textButton, imageButton };

@@ -217,32 +217,6 @@ const Binding bindings[] {
     { controller2, 1, 129, 1 }, { controller2, 2, 130, 1 },
 };
 
-double shownValue (juce::Component& c)
-{
-    if (auto* slider = dynamic_cast<juce::Slider*> (&c))
-        return slider->getValue();
-
-    if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-        return box->getSelectedItemIndex();
-
-    return dynamic_cast<juce::Button&> (c).getToggleState() ? 1.0 : 0.0;
-}
-
-/** Does what a user does to the widget: moves a slider, picks a choice, clicks a switch. */
-void operate (juce::Component& c, double value)
-{
-    if (auto* slider = dynamic_cast<juce::Slider*> (&c))
-        slider->setValue (value, juce::sendNotificationSync);
-    else if (auto* box = dynamic_cast<juce::ComboBox*> (&c))
-        box->setSelectedItemIndex ((int) value, juce::sendNotificationSync);
-    else
-        dynamic_cast<juce::Button&> (c).triggerClick();
-
-    deliverPendingMessages();
-}
-
-float tolerance (double value) { return 1.0e-4f * std::max (1.0f, std::abs ((float) value)); }
-
 TEST_F (SectionPanelFixture, TheHostMovesEveryControlWithoutNotificationBack)
 {
     HostRecorder recorder (processor);
@@ -360,15 +334,6 @@ TEST_F (SectionPanelFixture, CaptionsShowTheValueWhileHovered)
             EXPECT_EQ (caption.getText(), name);
         }
     }
-}
-
-void typeInto (juce::Label& label, const juce::String& text)
-{
-    label.showEditor();
-    ASSERT_NE (label.getCurrentTextEditor(), nullptr);
-    label.getCurrentTextEditor()->setText (text, false);
-    label.hideEditor (false);
-    deliverPendingMessages();
 }
 
 TEST_F (SectionPanelFixture, TypingIntoACaptionSetsItsSlider)
