@@ -209,11 +209,11 @@ TEST_F (DestinationPanelFixture, EveryPanelHasItsWidgetsAtTheirPlaces)
 
 TEST_F (DestinationPanelFixture, SwitchersHoldThreeViewportsAndFourArrows)
 {
-    const struct { int switcher; std::vector<const char*> tooltips; } cases[] {
-        { leftSwitcher,
+    const struct { int switcher; bool leftDivider; std::vector<const char*> tooltips; } cases[] {
+        { leftSwitcher, true,
           { "Switch the display to Velocity Destinations.", "Switch the display to Envelope 2.",
             "Switch the display to Controller 1 Destinations.", "Switch the display to Velocity Destinations." } },
-        { rightSwitcher,
+        { rightSwitcher, false,
           { "Switch the display to Aftertouch Destinations.", "Switch the display to LFO Destinations.",
             "Switch the display to Controller 2 Destinations.", "Switch the display to Aftertouch Destinations." } },
     };
@@ -224,6 +224,12 @@ TEST_F (DestinationPanelFixture, SwitchersHoldThreeViewportsAndFourArrows)
     {
         auto& s = switcher (c.switcher);
         ASSERT_EQ (s.getNumChildComponents(), 7);
+
+        // Only the left switcher draws a divider on its left edge, over the middle half.
+        const auto image = s.createComponentSnapshot (s.getLocalBounds());
+        EXPECT_EQ (image.getPixelAt (0, 56).getAlpha() > 0, c.leftDivider);
+        EXPECT_EQ (image.getPixelAt (0, 20).getAlpha(), 0);
+        EXPECT_GT (image.getPixelAt (407, 56).getAlpha(), 0);
 
         for (int page = 0; page < 3; ++page)
         {

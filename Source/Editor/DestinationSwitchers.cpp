@@ -3,6 +3,7 @@
 #include "DestinationComponents.h"
 #include "EditorStyle.h"
 #include "EmbeddedImages.h"
+#include "SectionPanel.h"
 #include "PluginProcessor.h"
 
 namespace
@@ -75,14 +76,10 @@ DestinationSwitcher::~DestinationSwitcher()
 
 void DestinationSwitcher::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-
-    g.setColour (dividerColour);
-    g.fillRoundedRectangle ({ width - 1.0f, 0.25f * height, 1.0f, 0.5f * height }, 0.0f);
+    SectionPanel::paintDivider (g, getLocalBounds(), SectionPanel::Divider::right);
 
     if (side.leftDivider)
-        g.fillRoundedRectangle ({ 0.0f, 0.25f * height, 1.0f, 0.5f * height }, 0.0f);
+        SectionPanel::paintDivider (g, getLocalBounds(), SectionPanel::Divider::left);
 }
 
 void DestinationSwitcher::resized()

@@ -219,30 +219,32 @@ SectionPanel::~SectionPanel()
 
 void SectionPanel::paint (juce::Graphics& g)
 {
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
-
-    g.setColour (dividerColour);
-
     for (const auto divider : dividers)
-    {
-        const auto line = [&]() -> juce::Rectangle<float>
-        {
-            switch (divider)
-            {
-                case Divider::left:   return { 0.0f, 0.25f * height, 1.0f, 0.5f * height };
-                case Divider::right:  return { width - 1.0f, 0.25f * height, 1.0f, 0.5f * height };
-                case Divider::top:    return { 0.25f * width, 0.0f, 0.5f * width, 1.0f };
-                case Divider::bottom: return { 0.25f * width, height - 1.0f, 0.5f * width, 1.0f };
-            }
-
-            return {};
-        }();
-
-        g.fillRoundedRectangle (line, 0.0f);
-    }
+        paintDivider (g, getLocalBounds(), divider);
 
     applySharedLookAndFeelSettings (*this);
+}
+
+void SectionPanel::paintDivider (juce::Graphics& g, juce::Rectangle<int> area, Divider divider)
+{
+    const auto width = (float) area.getWidth();
+    const auto height = (float) area.getHeight();
+
+    const auto line = [&]() -> juce::Rectangle<float>
+    {
+        switch (divider)
+        {
+            case Divider::left:   return { 0.0f, 0.25f * height, 1.0f, 0.5f * height };
+            case Divider::right:  return { width - 1.0f, 0.25f * height, 1.0f, 0.5f * height };
+            case Divider::top:    return { 0.25f * width, 0.0f, 0.5f * width, 1.0f };
+            case Divider::bottom: return { 0.25f * width, height - 1.0f, 0.5f * width, 1.0f };
+        }
+
+        return {};
+    }();
+
+    g.setColour (dividerColour);
+    g.fillRoundedRectangle (line, 0.0f);
 }
 
 void SectionPanel::resized()

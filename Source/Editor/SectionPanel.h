@@ -102,6 +102,9 @@ public:
 
     ~SectionPanel() override;
 
+    /** Draws one faint divider over the middle half of an edge of the area. */
+    static void paintDivider (juce::Graphics&, juce::Rectangle<int> area, Divider);
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
