@@ -6,6 +6,7 @@
 #include "EditorTestSupport.h"
 #include "PluginProcessor.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -142,19 +143,7 @@ struct DestinationPanelFixture : ::testing::Test
 {
     DestinationPanelFixture() { openEditor(); }
 
-    /** Opens a new editor. The switchers' timers are left to the test, which ticks them itself,
-        so that nothing depends on how long a step takes. */
-    void openEditor()
-    {
-        editor.reset (processor.createEditor());
-
-        for (const auto index : { leftSwitcher, rightSwitcher })
-        {
-            auto& timer = dynamic_cast<juce::Timer&> (switcher (index));
-            EXPECT_EQ (timer.getTimerInterval(), 50);
-            timer.stopTimer();
-        }
-    }
+    void openEditor() { editor = EditorTestSupport::openEditor (processor); }
 
     juce::Component& switcher (int index) { return *editor->getChildComponent (index); }
     juce::Viewport& viewport (int switcherIndex, int page)
@@ -300,10 +289,7 @@ TEST_F (DestinationPanelFixture, TheHostMovesEveryControlOfEveryPageWithoutNotif
             const auto value = c.isKnob ? c.rangeEnd * 0.5 + 0.25 : 0.0;
 
             automate (processor, id, (float) value);
-            // Every panel polls, whether its page is shown or not.
-            auto& timer = dynamic_cast<juce::Timer&> (panel (p));
-            EXPECT_TRUE (timer.isTimerRunning());
-            timer.timerCallback();
+            dynamic_cast<juce::Timer&> (panel (p)).timerCallback();
             EXPECT_NEAR (shownValue (child (p, c.child)), value, tolerance (value));
         }
     }
@@ -447,6 +433,33 @@ TEST_F (DestinationPanelFixture, TheFirstEnvelopeSwitchCoversTheEdgeOfTheCaption
     }
 }
 
+TEST (DestinationPanels, EveryPanelAndSwitcherPollsEvery50msShownOrNot)
+{
+    TavrelinAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    int panelTimers = 0;
+
+    std::function<void (juce::Component&)> check = [&] (juce::Component& parent)
+    {
+        for (auto* c : parent.getChildren())
+        {
+            if (dynamic_cast<SectionPanel*> (c) != nullptr || dynamic_cast<DestinationSwitcher*> (c) != nullptr)
+            {
+                auto& timer = dynamic_cast<juce::Timer&> (*c);
+                EXPECT_TRUE (timer.isTimerRunning());
+                EXPECT_EQ (timer.getTimerInterval(), 50);
+                ++panelTimers;
+            }
+
+            check (*c);
+        }
+    };
+
+    check (*editor);
+    // The sixteen section panels, the two switchers and the six destination panels.
+    EXPECT_EQ (panelTimers, 24);
+}
+
 //==============================================================================
 TEST_F (DestinationPanelFixture, ANewInstanceOpensOnTheFirstPages)
 {
@@ -579,13 +592,21 @@ void collectWidgets (juce::Component& root, std::vector<juce::Component*>& widge
     }
 }
 
-/** A value for the widget that differs from the one it shows. */
+/** A value for the widget, on its own steps, that differs from the one it shows. */
 double anotherValue (juce::Component& widget)
 {
     if (auto* slider = dynamic_cast<juce::Slider*> (&widget))
     {
-        const auto value = slider->snapValue (slider->proportionOfLengthToValue (0.3), juce::Slider::notDragging);
-        return std::abs (value - slider->getValue()) > 1.0e-6 ? value : slider->proportionOfLengthToValue (0.7);
+        for (const auto proportion : { 0.3, 0.7 })
+        {
+            const auto value = slider->proportionOfLengthToValue (proportion);
+            const auto step = slider->getInterval();
+            const auto onStep = step > 0.0 ? slider->getMinimum() + step * std::round ((value - slider->getMinimum()) / step)
+                                           : value;
+
+            if (std::abs (onStep - slider->getValue()) > 1.0e-6)
+                return onStep;
+        }
     }
 
     if (auto* box = dynamic_cast<juce::ComboBox*> (&widget))
@@ -625,6 +646,8 @@ TEST_F (DestinationPanelFixture, EveryParameterCanBeSeenAndSetFromTheEditor)
         const auto id = p->getParameterIndex() + 1;
         SCOPED_TRACE ("parameter " + std::to_string (id) + " " + p->getName (100).toStdString());
 
+        // Widgets that share a parameter with one operated for the last parameter catch up first.
+        pollAll (*editor);
         std::vector<double> before;
         for (auto* w : widgets)
             before.push_back (shownValue (*w));

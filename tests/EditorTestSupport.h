@@ -7,6 +7,7 @@
 #include "PluginProcessor.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -65,6 +66,28 @@ inline float plainValue (TavrelinAudioProcessor& processor, int id)
 {
     auto& p = parameter (processor, id);
     return p.convertFrom0to1 (p.getValue());
+}
+
+/** Stops the real timers of every component under root, so that a test's own ticks are the
+    only ones: a real tick landing between a widget's change and its asynchronous change message
+    would set the widget back to the parameter's old value before the message assigns it. */
+inline void stopTimers (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* timer = dynamic_cast<juce::Timer*> (child))
+            timer->stopTimer();
+
+        stopTimers (*child);
+    }
+}
+
+/** The processor's editor, with its timers left to the test. */
+inline std::unique_ptr<juce::AudioProcessorEditor> openEditor (TavrelinAudioProcessor& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    stopTimers (*editor);
+    return editor;
 }
 
 /** One timer tick of every panel, as the message loop would deliver it. */

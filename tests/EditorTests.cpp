@@ -21,7 +21,7 @@ struct EditorFixture : ::testing::Test
 {
     EditorFixture()
     {
-        editor.reset (processor.createEditor());
+        editor = openEditor (processor);
         voicing = editor->getChildComponent (0);
         glide = editor->getChildComponent (1);
     }

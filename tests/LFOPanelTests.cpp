@@ -29,7 +29,7 @@ struct LFOPanelFixture : ::testing::Test
 {
     LFOPanelFixture()
     {
-        editor.reset (processor.createEditor());
+        editor = openEditor (processor);
         panel = dynamic_cast<LFOComponent*> (editor->getChildComponent (lfoPanelIndex));
     }
 
@@ -72,17 +72,24 @@ TEST (NoteLengthSliders, FrequencyValueToText)
 
 TEST (NoteLengthSliders, FrequencyTextToValue)
 {
-    const struct { const char* text; double value; } cases[] {
-        { "1/4", (double) 51.73f }, { "  1/4 Hz", (double) 51.73f }, { "1/4 ", (double) 51.73f },
-        { "1/4D", 1.0 }, { "12.5 Hz", 12.5 }, { "abc", 0.0 }, { "16 bars", 0.0 }, { "6 bars", (double) 13.79f },
-        { "1/64t", (double) 96.56f },
+    const struct { const char* text; double value; const char* readBack; } cases[] {
+        { "1/4", (double) 51.73f, "1/4" },
+        { "  1/4 Hz", (double) 51.73f, "1/4" },
+        { "1/4 ", (double) 51.73f, "1/4" },
+        { "1/4D", 1.0, "16 bars" },
+        { "12.5 Hz", 12.5, "8 bars" },
+        { "abc", 0.0, "16 bars" },
+        { "16 bars", 0.0, "16 bars" },
+        { "6 bars", (double) 13.79f, "8 bars" },   // on its lower edge, then a hair below it
+        { "1/64t", (double) 96.56f, "1/64t" },
     };
 
     StringToValueSlider slider;
     for (const auto& c : cases)
+    {
         EXPECT_EQ (slider.getValueFromText (c.text), c.value) << c.text;
-
-    EXPECT_EQ (slider.getTextFromValue (slider.getValueFromText ("1/4")), "1/4");
+        EXPECT_EQ (slider.getTextFromValue (slider.getValueFromText (c.text)), c.readBack) << c.text;
+    }
 }
 
 TEST (NoteLengthSliders, FadeInValueToText)
@@ -331,9 +338,9 @@ TEST_F (LFOPanelFixture, EveryToggleAndTheWaveformAssignOnlyTheirParameterOnce)
 {
     poll();
 
-    for (const auto [index, parameterId] : { std::pair { powerButton, powerId },
-                                             std::pair { synchronizeButton, synchronizeId },
-                                             std::pair { resetButton, resetId } })
+    for (const auto& [index, parameterId] : { std::pair { powerButton, powerId },
+                                              std::pair { synchronizeButton, synchronizeId },
+                                              std::pair { resetButton, resetId } })
     {
         SCOPED_TRACE (parameterId);
         const auto before = parameter (processor, parameterId).getValue();
@@ -372,8 +379,8 @@ TEST_F (LFOPanelFixture, TypedNumbersSetTheFreeControls)
 
 TEST_F (LFOPanelFixture, TypedTextsThatNameNoLengthChangeNothing)
 {
-    for (const auto [caption, typed] : { std::pair { syncFrequencyLabel, "1/8 " }, std::pair { syncFrequencyLabel, "1/8T" },
-                                         std::pair { syncFrequencyLabel, "2.5" }, std::pair { syncFadeInLabel, " Off" },
+    for (const auto& [caption, typed] : { std::pair { syncFrequencyLabel, "1/8 " }, std::pair { syncFrequencyLabel, "1/8T" },
+                                          std::pair { syncFrequencyLabel, "2.5" }, std::pair { syncFadeInLabel, " Off" },
                                          std::pair { syncFadeInLabel, "1/4 Hz" }, std::pair { syncFadeInLabel, "500" } })
     {
         SCOPED_TRACE (typed);
@@ -403,14 +410,14 @@ TEST_F (LFOPanelFixture, TypedValuesFromThePanelsOwnTable)
     EXPECT_EQ (plainValue (processor, fadeInId), 0.0f);
 }
 
-/** Every name typed into a synchronised caption must store a value that the caption, and the
-    voice, read back as that name, even where the table's value sits on a band edge. */
+/** Every name typed into a synchronised caption must store a value that the caption, its knob
+    and the voice read back as that name, even where the table's value sits on a band edge. */
 TEST_F (LFOPanelFixture, EveryTypedNoteLengthLandsInItsOwnBand)
 {
-    const struct { int caption, parameterId; juce::String (*textOf) (double); float (*division) (double); } captions[] {
-        { syncFrequencyLabel, frequencyId, LFOComponent::syncFrequencyText,
+    const struct { int caption, knob, parameterId; juce::String (*textOf) (double); float (*division) (double); } captions[] {
+        { syncFrequencyLabel, syncFrequencySlider, frequencyId, LFOComponent::syncFrequencyText,
           [] (double v) { return TempoDivisions::noteLengths[(size_t) TempoDivisions::frequencyRow (v)].division; } },
-        { syncFadeInLabel, fadeInId, LFOComponent::syncFadeInText,
+        { syncFadeInLabel, syncFadeInSlider, fadeInId, LFOComponent::syncFadeInText,
           [] (double v) { return TempoDivisions::noteLengths[(size_t) TempoDivisions::fadeInRow (v)].division; } },
     };
 
@@ -430,6 +437,7 @@ TEST_F (LFOPanelFixture, EveryTypedNoteLengthLandsInItsOwnBand)
             const auto stored = (double) plainValue (processor, c.parameterId);
             EXPECT_EQ (recorder.events, std::vector<int> { c.parameterId - 1 });
             EXPECT_EQ (c.textOf (stored), length.name) << stored;
+            EXPECT_EQ (child<juce::Slider> (c.knob).getTextFromValue (stored), length.name) << stored;
             EXPECT_EQ (c.division (stored), length.division);
 
             child<CustomLabel> (c.caption).isHovered = true;

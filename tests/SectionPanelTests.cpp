@@ -27,7 +27,7 @@ const juce::String power = "When on, DSP is performed.";
 
 struct SectionPanelFixture : ::testing::Test
 {
-    SectionPanelFixture() : editor (processor.createEditor()) {}
+    SectionPanelFixture() : editor (openEditor (processor)) {}
 
     juce::Component& panel (int index) { return *editor->getChildComponent (index); }
 

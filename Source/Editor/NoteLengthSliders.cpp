@@ -6,8 +6,8 @@ namespace
 {
 using namespace TempoDivisions;
 
-/** The rate that each length's name stands for, by row: just inside the length's band, as
-    stored in single precision. */
+/** The rate that each length's name stands for, by row: written just inside the length's band,
+    but held in single precision, which puts some of them a hair below their band's lower edge. */
 constexpr std::array<float, numNoteLengths> noteLengthValues {
     0.0f, 3.46f, 6.91f, 10.35f, 13.79f, 17.24f, 20.7f, 24.14f, 27.6f, 31.04f, 34.49f, 37.94f, 41.39f, 44.84f,
     48.28f, 51.73f, 55.17f, 58.63f, 62.08f, 65.52f, 68.98f, 72.42f, 75.87f, 79.31f, 82.77f, 86.21f, 89.67f,
