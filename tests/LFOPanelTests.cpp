@@ -41,16 +41,7 @@ struct LFOPanelFixture : ::testing::Test
 
     void poll() { panel->timerCallback(); }
 
-    /** Types a text into a caption and closes the editor, as the user does with Return. */
-    void type (int caption, const juce::String& text)
-    {
-        auto& label = child<juce::Label> (caption);
-        label.showEditor();
-        ASSERT_NE (label.getCurrentTextEditor(), nullptr);
-        label.getCurrentTextEditor()->setText (text, false);
-        label.hideEditor (false);
-        deliverPendingMessages();
-    }
+    void type (int caption, const juce::String& text) { typeInto (child<juce::Label> (caption), text); }
 
     TavrelinAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
