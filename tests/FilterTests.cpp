@@ -126,6 +126,65 @@ TEST (Filter, DriveBeforeTheFilterClipsALoudSignal)
     EXPECT_NEAR (peakWith (24.0f), 1.0, 0.15);
 }
 
+/** The clipper's curve: straight up to 2/3, the parabola 1 - (2 - 1.5 x)^2 / 3 up to 4/3,
+    flat at 1 beyond, and odd. */
+double clipperCurve (double x)
+{
+    const auto magnitude = std::abs (x);
+    const auto clipped = magnitude <= 2.0 / 3.0 ? magnitude
+                       : magnitude < 4.0 / 3.0 ? 1.0 - (2.0 - 1.5 * magnitude) * (2.0 - 1.5 * magnitude) / 3.0
+                                               : 1.0;
+    return std::copysign (clipped, x);
+}
+
+/** The amplitude of one harmonic of a sine of the given amplitude through the clipper. */
+double clippedHarmonic (double amplitude, int harmonic)
+{
+    constexpr int steps = 20000;
+    double sum = 0.0;
+
+    for (int n = 0; n < steps; ++n)
+    {
+        const auto angle = juce::MathConstants<double>::twoPi * (n + 0.5) / steps;
+        sum += clipperCurve (amplitude * std::sin (angle)) * std::sin (harmonic * angle);
+    }
+
+    return 2.0 * sum / steps;
+}
+
+/** A sine of 0.5 at 440 Hz, 12 dB of drive, and the 12 dB low-pass with its cutoff at the note:
+    the filter passes the fundamental at 1 / sqrt (2) and the third harmonic at 1 / sqrt (82).
+    Before the filter the drive clips the full sine and the filter then thins out its harmonics;
+    after it, the drive clips the filtered sine and its harmonics reach the output whole. */
+struct DrivePlacement : ::testing::TestWithParam<bool> {};
+
+TEST_P (DrivePlacement, ClipsWhereItIsPlaced)
+{
+    const auto afterTheFilter = GetParam();
+    StagePatch patch;
+    auto& filter = patch.p().filterParameters;
+    *filter.power = true;
+    *filter.type = 1;
+    *filter.cutoff = 440.0f;
+    *filter.keyfollow = false;
+    *filter.drive = 12.0f;
+    *filter.backward = afterTheFilter;
+    const auto audio = patch.hold (69, end);
+
+    const auto drive = std::pow (10.0, 12.0 / 20.0);
+    const auto atNote = 1.0 / std::sqrt (2.0), atThirdHarmonic = 1.0 / std::sqrt (82.0);
+    const auto expectedFundamental = afterTheFilter ? clippedHarmonic (0.5 * atNote * drive, 1)
+                                                    : atNote * clippedHarmonic (0.5 * drive, 1);
+    const auto expectedThird = afterTheFilter ? clippedHarmonic (0.5 * atNote * drive, 3)
+                                              : atThirdHarmonic * clippedHarmonic (0.5 * drive, 3);
+
+    EXPECT_NEAR (patch.amplitude (audio, 440.0, settled, end), expectedFundamental, expectedFundamental * 0.01);
+    EXPECT_NEAR (patch.amplitude (audio, 1320.0, settled, end), expectedThird, expectedThird * 0.03);
+}
+
+INSTANTIATE_TEST_SUITE_P (Filter, DrivePlacement, ::testing::Bool(),
+                          [] (const auto& testCase) { return testCase.param ? "AfterTheFilter" : "BeforeTheFilter"; });
+
 TEST (Filter, SoftClipPassesSmallValuesAndSaturates)
 {
     for (auto x : { 0.0f, 0.3f, -0.6f, 0.666f })

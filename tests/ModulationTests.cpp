@@ -2,7 +2,9 @@
 
 #include "StagePatch.h"
 #include "Synth/VoiceFunctions.h"
+#include "Synth/WaveformGenerator.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -377,4 +379,283 @@ TEST (Modulation, AftertouchAndControllersTransposeOnceTheyArrive)
         EXPECT_NEAR (patch.frequency (audio, 0.25, 0.4), 220.0 * std::pow (2.0, 127.0 / 128.0), 1.0) << name;
     }
 }
+
+//==============================================================================
+/** The LFO as a rising ramp at 1 Hz on envelope 1's level: the level is 0.5 + 0.5 x the LFO
+    output, which for "-1 to 1" is the fraction of the cycle the LFO has reached. */
+void rampOnLevel (TavrelinAudioProcessor& p)
+{
+    modulateAmplitude (p);
+    *p.lfoParameters.waveform = 2;
+    *p.lfoParameters.synchronize = false;
+    *p.lfoParameters.frequency = 1.0f;
+}
+
+/** The mean amplitude of oscillator 1 (level 0.5) over 50 ms around a time. */
+double amplitudeAround (StagePatch& patch, const juce::AudioBuffer<float>& audio, double hertz, double time)
+{
+    return patch.amplitude (audio, hertz, time - 0.025, time + 0.025);
+}
+
+struct AmplitudeTypeCase
+{
+    const char* name;
+    int type;
+    double lowest, highest;     // the LFO's output at the start and at the end of its cycle
+};
+
+std::ostream& operator<< (std::ostream& stream, const AmplitudeTypeCase& row) { return stream << row.name; }
+
+struct LfoAmplitudeType : ::testing::TestWithParam<AmplitudeTypeCase> {};
+
+TEST_P (LfoAmplitudeType, SetsTheOutputRange)
+{
+    const auto& row = GetParam();
+    StagePatch patch;
+    rampOnLevel (patch.p());
+    *patch.p().lfoParameters.amplitudeType = row.type;
+
+    // The voice is new, so the LFO starts its cycle with the note.
+    const auto audio = patch.hold (69, 1.0);
+
+    for (const auto fraction : { 0.1, 0.4, 0.6, 0.9 })
+    {
+        const auto output = row.lowest + (row.highest - row.lowest) * fraction;
+        EXPECT_NEAR (amplitudeAround (patch, audio, 440.0, fraction), 0.5 * (0.5 + 0.5 * output), 0.004) << "at " << fraction;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Lfo, LfoAmplitudeType,
+                          ::testing::Values (AmplitudeTypeCase { "MinusOneToOne", 0, -1.0, 1.0 },
+                                             AmplitudeTypeCase { "ZeroToOne", 1, 0.0, 1.0 }),
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** Key A (220 Hz) from 0 s, held; key B (440 Hz) from 0.2 s. With the 1 Hz ramp and a reset
+    point of 0.5, the level tells where in its cycle the LFO is. */
+struct ResetCase
+{
+    const char* name;
+    bool reset;
+    bool legato;
+    float attackMilliseconds;
+    double time;
+    double expectedFraction;
+};
+
+std::ostream& operator<< (std::ostream& stream, const ResetCase& row) { return stream << row.name; }
+
+struct LfoReset : ::testing::TestWithParam<ResetCase> {};
+
+TEST_P (LfoReset, RestartsThePhaseAtTheResetPointForNotesThatTriggerTheEnvelopes)
+{
+    const auto& row = GetParam();
+    StagePatch patch;
+    auto& p = patch.p();
+    rampOnLevel (p);
+    *p.lfoParameters.reset = row.reset;
+    *p.lfoParameters.resetPoint = 0.5f;
+    *p.voicingParameters.legato = row.legato;
+    *p.envelope1Parameters.attack = row.attackMilliseconds;
+
+    const auto audio = patch.play (0.4, { { 0.0, juce::MidiMessage::noteOn (1, 57, 1.0f) },
+                                          { 0.2, juce::MidiMessage::noteOn (1, 69, 1.0f) } });
+
+    const auto hertz = row.time < 0.2 ? 220.0 : 440.0;
+    EXPECT_NEAR (amplitudeAround (patch, audio, hertz, row.time), 0.5 * row.expectedFraction, 0.004);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Lfo, LfoReset,
+    ::testing::Values (ResetCase { "OffRunsFreely", false, false, 0.0f, 0.3, 0.3 },
+                       ResetCase { "OnRestartsAtEachNote", true, false, 0.0f, 0.3, 0.5 + 0.1 },
+                       ResetCase { "OnButLegatoRunsOn", true, true, 0.0f, 0.3, 0.5 + 0.3 },
+                       // The attack runs on the old phase; the reset comes as it ends, at 0.1 s.
+                       ResetCase { "OnWaitsForTheAttack", true, false, 100.0f, 0.15, 0.5 + 0.05 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** "Random" at 20 Hz with pulse width 0 (no smoothing) on envelope 1's level, over a square
+    wave at 2 Hz whose first half cycle outlasts the LFO cycles measured: the output is
+    0.5 x (0.5 + 0.5 x the held value), and steady while the value is held. */
+TEST (Lfo, RandomDrawsOneValuePerCycleAndHoldsIt)
+{
+    StagePatch patch;
+    auto& p = patch.p();
+    modulateAmplitude (p);
+    *p.lfoParameters.waveform = 5;
+    *p.lfoParameters.pulsewidth = 0.0f;
+    *p.lfoParameters.synchronize = false;
+    *p.lfoParameters.frequency = 20.0f;
+    *p.oscillator1Parameters.waveform = 3;
+    *p.oscillator1Parameters.octave = -2;
+
+    // Four whole cycles and the start of a fifth, each measured clear of its steps (and of the
+    // first note's fade-in) by a few milliseconds.
+    constexpr double cycle = 0.05, end = 4 * cycle + 0.02, margin = 0.008;
+    const auto audio = patch.hold (0, end + 0.01);
+    const auto* x = audio.getReadPointer (0);
+    std::vector<double> held;
+
+    for (int k = 0; k <= 4; ++k)
+    {
+        const auto start = k * cycle;
+        const auto from = patch.samplesAt (start + margin), to = patch.samplesAt (std::min (start + cycle - margin, end));
+        const auto [lowest, highest] = std::minmax_element (x + from, x + to);
+        EXPECT_LT (*highest - *lowest, 1.0e-5f) << "cycle from " << start << " s";
+        held.push_back (4.0 * *lowest - 1.0);
+    }
+
+    for (size_t i = 0; i < held.size(); ++i)
+    {
+        EXPECT_GE (held[i], -1.0 - 1.0e-4) << "cycle " << i;
+        EXPECT_LE (held[i], 1.0 + 1.0e-4) << "cycle " << i;
+
+        // Held values come in steps of 2 / 32767; two draws in a row alike are a 1 in 32768 chance.
+        if (i > 0)
+        {
+            EXPECT_GT (std::abs (held[i] - held[i - 1]), 3.0e-5) << "cycle " << i << " drew no new value";
+        }
+    }
+
+    // The last cycle plays the value drawn last.
+    EXPECT_NEAR (held.back(), WaveformGenerator::getSampleAndHoldValue(), 1.0e-5);
+}
+
+//==============================================================================
+/** Channel pressure and controller 2 (set to controller number 2): the two MIDI sources that
+    reach the oscillators' phases and the envelopes' levels. Their messages follow the note-on,
+    so that they reach the sounding voice. */
+struct PressureSource
+{
+    const char* name;
+    PhaseDestinations& (*destinations) (TavrelinAudioProcessor&);
+    void (*setPower) (TavrelinAudioProcessor&, bool);
+    juce::MidiMessage (*message) (int value);
+};
+
+std::ostream& operator<< (std::ostream& stream, const PressureSource& source) { return stream << source.name; }
+
+const PressureSource aftertouch {
+    "Aftertouch",
+    [] (P& p) -> PhaseDestinations& { return p.aftertouchParameters; },
+    [] (P& p, bool on) { *p.aftertouchParameters.power = on; },
+    [] (int value) { return juce::MidiMessage::channelPressureChange (1, value); }
+};
+
+const PressureSource controller2 {
+    "Controller2",
+    [] (P& p) -> PhaseDestinations& { return p.controller2Parameters; },
+    [] (P& p, bool on)
+    {
+        *p.controller2Parameters.ccNumber = 2;
+        *p.controller2Parameters.power = on;
+    },
+    [] (int value) { return juce::MidiMessage::controllerEvent (1, 2, value); }
+};
+
+juce::AudioBuffer<float> playWithSource (StagePatch& patch, const PressureSource& source, int note, int value)
+{
+    return patch.play (0.3, { { 0.0, juce::MidiMessage::noteOn (1, note, 1.0f) }, { 0.0, source.message (value) } });
+}
+
+/** Oscillators 1 and 2 play the same sine at level 0.5, oscillator 2 a quarter cycle ahead.
+    The source shifts the phases of those routed to it with an amount of 100, that is by its
+    value (value / 128) in cycles, as far as the end of the phase range. Two sines d cycles apart
+    sum to an amplitude of |cos (pi d)|. */
+struct PhaseCase
+{
+    const char* name;
+    int value;
+    bool toOscillator1, toOscillator2;
+    bool powered;
+};
+
+std::ostream& operator<< (std::ostream& stream, const PhaseCase& row) { return stream << row.name; }
+
+struct PhaseFromSource : ::testing::TestWithParam<std::tuple<PressureSource, PhaseCase>> {};
+
+TEST_P (PhaseFromSource, ShiftsTheRoutedOscillators)
+{
+    const auto& [source, row] = GetParam();
+    StagePatch patch;
+    auto& p = patch.p();
+    *p.oscillator2Parameters.power = true;
+    *p.oscillator2Parameters.waveform = 0;
+    *p.oscillator2Parameters.phase = 0.25f;
+    source.setPower (p, row.powered);
+    auto& d = source.destinations (p);
+    *d.oscillatorsPhase = 100.0f;
+    *d.oscillator1Phase = row.toOscillator1;
+    *d.oscillator2Phase = row.toOscillator2;
+    *d.oscillator3Phase = false;
+
+    const auto audio = playWithSource (patch, source, 69, row.value);
+
+    const auto shift = row.powered ? row.value / 128.0 : 0.0;
+    const auto phase1 = row.toOscillator1 ? shift : 0.0;
+    const auto phase2 = std::min (1.0, 0.25 + (row.toOscillator2 ? shift : 0.0));
+    const auto apart = phase1 - phase2;
+    EXPECT_NEAR (patch.amplitude (audio, 440.0, 0.1, 0.3), std::abs (std::cos (juce::MathConstants<double>::pi * apart)), 0.005);
+}
+
+/** Envelope 1's level is 0.2; envelope 2, at level 0, transposes oscillator 1 by 12 semitones
+    at full output. The source adds 50 x 0.5 hundredths (a quarter) to the routed levels: envelope
+    1's raises the loudness, envelope 2's the pitch by 3 semitones. */
+struct LevelCase
+{
+    const char* name;
+    bool toEnvelope1, toEnvelope2;
+};
+
+std::ostream& operator<< (std::ostream& stream, const LevelCase& row) { return stream << row.name; }
+
+struct EnvelopeLevelFromSource : ::testing::TestWithParam<std::tuple<PressureSource, LevelCase>> {};
+
+TEST_P (EnvelopeLevelFromSource, RaisesTheRoutedLevels)
+{
+    const auto& [source, row] = GetParam();
+    StagePatch patch;
+    auto& p = patch.p();
+    *p.envelope1Parameters.level = 0.2f;
+    *p.envelope2Parameters.power = true;
+    *p.envelope2Parameters.level = 0.0f;
+    *p.envelope2Parameters.oscillatorsTranspose = 12.0f;
+    source.setPower (p, true);
+    auto& d = source.destinations (p);
+    *d.envelopesLevel = 50.0f;
+    *d.envelope1Level = row.toEnvelope1;
+    *d.envelope2Level = row.toEnvelope2;
+
+    const auto audio = playWithSource (patch, source, 57, 64);
+
+    const auto hertz = noteInHertz (57.0 + (row.toEnvelope2 ? 12.0 * 0.25 : 0.0));
+    EXPECT_NEAR (patch.frequency (audio, 0.1, 0.3), hertz, 0.3);
+    EXPECT_NEAR (patch.amplitude (audio, hertz, 0.1, 0.3), 0.5 * (0.2 + (row.toEnvelope1 ? 0.25 : 0.0)), 0.003);
+}
+
+template <typename Case>
+std::string sourceAndCaseName (const ::testing::TestParamInfo<std::tuple<PressureSource, Case>>& info)
+{
+    return std::string (std::get<0> (info.param).name) + std::get<1> (info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Modulation, PhaseFromSource,
+    ::testing::Combine (::testing::Values (aftertouch, controller2),
+                        ::testing::Values (PhaseCase { "QuarterCycleAligns", 32, true, false, true },
+                                           PhaseCase { "QuarterCycleOnOscillator2Cancels", 32, false, true, true },
+                                           PhaseCase { "HalfCycle", 64, true, false, true },
+                                           PhaseCase { "AlmostAWholeCycle", 127, true, false, true },
+                                           PhaseCase { "BothUpToTheEndOfTheRange", 127, true, true, true },
+                                           PhaseCase { "Unrouted", 32, false, false, true },
+                                           PhaseCase { "SwitchedOff", 32, true, false, false })),
+    sourceAndCaseName<PhaseCase>);
+
+INSTANTIATE_TEST_SUITE_P (
+    Modulation, EnvelopeLevelFromSource,
+    ::testing::Combine (::testing::Values (aftertouch, controller2),
+                        ::testing::Values (LevelCase { "Envelope1", true, false },
+                                           LevelCase { "Envelope2", false, true },
+                                           LevelCase { "Both", true, true },
+                                           LevelCase { "Neither", false, false })),
+    sourceAndCaseName<LevelCase>);
 } // namespace

@@ -8,9 +8,26 @@ juce::MidiMessage on (int note) { return juce::MidiMessage::noteOn (1, note, (ju
 juce::MidiMessage off (int note) { return juce::MidiMessage::noteOff (1, note); }
 
 //==============================================================================
-/** A note at 220 Hz followed by one at 440 Hz, with a 100 ms glide time. Gliding, the
-    increment closes 2 pi / (glide time in samples) of the remaining distance per sample:
-    after t seconds the frequency is 440 - 220 x exp (-2 pi t / 0.1). */
+/** The glide tests play a note at 220 Hz followed by one at 440 Hz, with a 100 ms glide
+    time. Gliding, the increment closes 2 pi / (glide time in samples) of the remaining distance
+    per sample: after t seconds the frequency is 440 - 220 x exp (-2 pi t / 0.1). This checks
+    the frequency after the second note started against that curve, by its mean over 10 ms
+    windows (its integral), or against 440 Hz from the start when the note does not glide. */
+void expectGlideTo440 (StagePatch& patch, const juce::AudioBuffer<float>& audio, double noteStart, bool glides)
+{
+    const auto mean = [] (double from, double to)
+    {
+        const auto tau = 0.1 / 6.2831855;
+        return 440.0 - 220.0 * tau * (std::exp (-from / tau) - std::exp (-to / tau)) / (to - from);
+    };
+
+    for (const auto t : { 0.005, 0.02, 0.05, 0.1 })
+    {
+        const auto measured = patch.frequency (audio, noteStart + t, noteStart + t + 0.01);
+        EXPECT_NEAR (measured, glides ? mean (t, t + 0.01) : 440.0, glides ? 8.0 : 0.5) << "at " << t << " s";
+    }
+}
+
 struct GlideCase
 {
     const char* name;
@@ -38,18 +55,7 @@ TEST_P (Glide, FollowsModeAndSwitch)
                                                    { row.overlapping ? second + 0.1 : second - 0.05, off (57) },
                                                    { second, on (69) } });
 
-    // The mean of the glide curve over 10 ms windows, by its integral.
-    const auto expected = [] (double from, double to)
-    {
-        const auto tau = 0.1 / 6.2831855;
-        return 440.0 - 220.0 * tau * (std::exp (-from / tau) - std::exp (-to / tau)) / (to - from);
-    };
-
-    for (const auto t : { 0.005, 0.02, 0.05, 0.1 })
-    {
-        const auto measured = patch.frequency (audio, second + t, second + t + 0.01);
-        EXPECT_NEAR (measured, row.glides ? expected (t, t + 0.01) : 440.0, row.glides ? 8.0 : 0.5) << "at " << t << " s";
-    }
+    expectGlideTo440 (patch, audio, second, row.glides);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -59,6 +65,50 @@ INSTANTIATE_TEST_SUITE_P (
                        GlideCase { "LegatoDetached", 1, false, true, false },
                        GlideCase { "LegatoOverlapping", 1, true, true, true },
                        GlideCase { "SwitchOff", 0, true, false, false }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** All three oscillators play, only the measured one audibly; each follows its own glide
+    switch, whatever the switches of the others say. */
+struct GlideSwitchCase
+{
+    const char* name;
+    int oscillator;                 // 2 or 3, the one heard
+    std::array<bool, 3> switches;   // the glide switches of oscillators 1 to 3
+};
+
+std::ostream& operator<< (std::ostream& stream, const GlideSwitchCase& row) { return stream << row.name; }
+
+struct GlideSwitch : ::testing::TestWithParam<GlideSwitchCase> {};
+
+TEST_P (GlideSwitch, GlidesOnlyTheOscillatorsSwitchedOn)
+{
+    const auto& row = GetParam();
+    StagePatch patch;
+    auto& p = patch.p();
+    *p.glideParameters.time = 100.0f;
+    *p.glideParameters.oscillator1 = row.switches[0];
+    *p.glideParameters.oscillator2 = row.switches[1];
+    *p.glideParameters.oscillator3 = row.switches[2];
+    *p.oscillator2Parameters.power = true;
+    *p.oscillator3Parameters.power = true;
+    *p.oscillator2Parameters.waveform = 0;
+    *p.oscillator3Parameters.waveform = 0;
+    *p.oscillator1Parameters.level = 0.0f;
+    *p.oscillator2Parameters.level = row.oscillator == 2 ? 0.5f : 0.0f;
+    *p.oscillator3Parameters.level = row.oscillator == 3 ? 0.5f : 0.0f;
+
+    constexpr double second = 0.3;
+    const auto audio = patch.play (second + 0.3, { { 0.0, on (57) }, { second, on (69) } });
+
+    expectGlideTo440 (patch, audio, second, row.switches[(size_t) row.oscillator - 1]);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Oscillators, GlideSwitch,
+    ::testing::Values (GlideSwitchCase { "Oscillator2On", 2, { false, true, false } },
+                       GlideSwitchCase { "Oscillator2Off", 2, { true, false, true } },
+                       GlideSwitchCase { "Oscillator3On", 3, { false, false, true } },
+                       GlideSwitchCase { "Oscillator3Off", 3, { true, true, false } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AudioMeasures.h"
 #include "ProcessorHarness.h"
 
 #include <cmath>
@@ -58,25 +59,10 @@ struct StagePatch
         return 2.0 * std::sqrt (sine * sine + cosine * cosine) / length;
     }
 
-    /** The mean frequency between two times from the upward zero crossings, interpolated. */
+    /** The mean frequency of the tone between two times. */
     double frequency (const juce::AudioBuffer<float>& audio, double from, double to) const
     {
-        const auto* x = audio.getReadPointer (0);
-        double first = -1.0, last = -1.0;
-        int crossings = 0;
-
-        for (auto n = samplesAt (from) + 1; n < samplesAt (to); ++n)
-        {
-            if (x[n - 1] < 0.0f && x[n] >= 0.0f)
-            {
-                const auto time = (n - 1) + (double) x[n - 1] / ((double) x[n - 1] - (double) x[n]);
-                first = first < 0.0 ? time : first;
-                last = time;
-                ++crossings;
-            }
-        }
-
-        return crossings < 2 ? 0.0 : (crossings - 1) * hostRate / (last - first);
+        return frequencyBetween (audio, hostRate, from, to);
     }
 
     double hostRate;
@@ -84,8 +70,6 @@ struct StagePatch
 };
 
 inline double decibels (double ratio) { return 20.0 * std::log10 (ratio); }
-
-inline double noteInHertz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
 
 inline bool isFinite (const juce::AudioBuffer<float>& audio)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AudioMeasures.h"
 #include "ProcessorHarness.h"
 #include "Synth/EnvelopeGenerator.h"
 #include "Synth/WaveformGenerator.h"
@@ -14,11 +15,6 @@ namespace
 constexpr double hostRate = 44100.0;
 constexpr double voiceRate = 2.0 * hostRate;
 constexpr double curveExponent = 2.3784142402328;
-
-double noteInHertz (double note)
-{
-    return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
-}
 
 juce::MidiMessage on (int note, int velocity = 127, int channel = 1)
 {
@@ -61,27 +57,6 @@ struct Instrument
 
     ProcessorHarness harness;
 };
-
-/** The frequency of a sine from its upward zero crossings, interpolated, between two times. */
-double frequencyBetween (const juce::AudioBuffer<float>& audio, double from, double to)
-{
-    const auto* x = audio.getReadPointer (0);
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-
-    for (auto n = samplesAt (from) + 1; n < samplesAt (to); ++n)
-    {
-        if (x[n - 1] < 0.0f && x[n] >= 0.0f)
-        {
-            const auto time = (n - 1) + (double) x[n - 1] / ((double) x[n - 1] - (double) x[n]);
-            first = first < 0.0 ? time : first;
-            last = time;
-            ++crossings;
-        }
-    }
-
-    return crossings > 1 ? (crossings - 1) * hostRate / (last - first) : 0.0;
-}
 
 /** The amplitude of a sine of known frequency around a time, over a whole number of cycles:
     for a slowly changing amplitude this is its mean over the window. */
@@ -138,7 +113,7 @@ TEST_P (Pitch, TheNoteSoundsAtItsFrequency)
 
     const auto audio = instrument.play (1.0, { { 0.0, on (row.note) } });
 
-    EXPECT_NEAR (frequencyBetween (audio, 0.1, 1.0), row.expectedHertz, row.expectedHertz * 2.0e-4);
+    EXPECT_NEAR (frequencyBetween (audio, hostRate, 0.1, 1.0), row.expectedHertz, row.expectedHertz * 2.0e-4);
     EXPECT_NEAR (amplitudeAround (audio, 0.5, row.expectedHertz), 0.5, 0.01);
 }
 
@@ -186,7 +161,7 @@ TEST_P (PitchWheel, BendsByItsRange)
                                            : instrument.play (1.0, { { 0.0, on (69) }, { 0.05, wheel } });
 
     const auto expected = noteInHertz (69.0 + row.expectedSemitones);
-    EXPECT_NEAR (frequencyBetween (audio, 0.1, 1.0), expected, expected * 2.0e-4);
+    EXPECT_NEAR (frequencyBetween (audio, hostRate, 0.1, 1.0), expected, expected * 2.0e-4);
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -369,7 +344,7 @@ TEST_P (LastNotePriority, TheRightKeySoundsWithItsOwnVelocity)
     }
 
     const auto hertz = noteInHertz (row.expectedNote);
-    EXPECT_NEAR (frequencyBetween (audio, 1.1, 1.5), hertz, hertz * 2.0e-4) << row.description;
+    EXPECT_NEAR (frequencyBetween (audio, hostRate, 1.1, 1.5), hertz, hertz * 2.0e-4) << row.description;
     EXPECT_NEAR (amplitudeAround (audio, 1.3, hertz), 0.5 * row.expectedVelocity / 127.0, 0.005) << row.description;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <cmath>
+
+/** Measurements on rendered audio that several test files take. Times are in seconds at the
+    rate the audio was rendered at. */
+
+inline double noteInHertz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
+
+/** The mean frequency of a tone on channel 0 between two times, from its upward zero
+    crossings, interpolated between samples; 0 when fewer than two crossings fall in between. */
+inline double frequencyBetween (const juce::AudioBuffer<float>& audio, double sampleRate, double from, double to)
+{
+    const auto* x = audio.getReadPointer (0);
+    const auto end = juce::roundToInt (to * sampleRate);
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (auto n = juce::roundToInt (from * sampleRate) + 1; n < end; ++n)
+    {
+        if (x[n - 1] < 0.0f && x[n] >= 0.0f)
+        {
+            const auto time = (n - 1) + (double) x[n - 1] / ((double) x[n - 1] - (double) x[n]);
+            first = first < 0.0 ? time : first;
+            last = time;
+            ++crossings;
+        }
+    }
+
+    return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
+}
