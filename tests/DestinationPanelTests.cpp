@@ -339,6 +339,56 @@ TEST_F (DestinationPanelFixture, KnobsSpanTheirRangeInHundredthsAndReturnToZero)
     }
 }
 
+/** A press of the left button on a widget's centre, with the given keys held. */
+juce::MouseEvent pressOn (juce::Component& widget, juce::ModifierKeys keys, int clicks)
+{
+    const auto centre = widget.getLocalBounds().getCentre().toFloat();
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), centre,
+             keys.withFlags (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+             &widget, &widget, now, centre, now, clicks, false };
+}
+
+TEST_F (DestinationPanelFixture, ADoubleClickOrAnAltClickReturnsAKnobToZero)
+{
+    for (const auto& p : panels)
+    {
+        for (const auto& c : controlsOf (p))
+        {
+            if (! c.isKnob)
+                continue;
+
+            const auto id = p.firstId + c.idOffset;
+            SCOPED_TRACE (id);
+            auto& knob = dynamic_cast<juce::Slider&> (child (p, c.child));
+
+            for (const auto alt : { false, true })
+            {
+                automate (processor, id, 10.0f);
+                dynamic_cast<juce::Timer&> (panel (p)).timerCallback();
+
+                HostRecorder recorder (processor);
+
+                if (alt)
+                {
+                    const auto press = pressOn (knob, juce::ModifierKeys::altModifier, 1);
+                    knob.mouseDown (press);
+                    knob.mouseUp (press);
+                }
+                else
+                {
+                    knob.mouseDoubleClick (pressOn (knob, {}, 2));
+                }
+
+                deliverPendingMessages();
+                EXPECT_EQ (knob.getValue(), 0.0);
+                EXPECT_EQ (plainValue (processor, id), 0.0f);
+                EXPECT_EQ (recorder.events, std::vector<int> { id - 1 });
+            }
+        }
+    }
+}
+
 TEST_F (DestinationPanelFixture, CaptionsShowTheAmountWithItsUnitWhileHovered)
 {
     const auto& lfo = panels[3];
@@ -575,7 +625,30 @@ TEST_F (DestinationPanelFixture, PreparingToPlayResetsThePagesOnlyForTheNextOpen
     openEditor();
     EXPECT_EQ (shownPage (leftSwitcher), 1);
     EXPECT_EQ (shownPage (rightSwitcher), 0);
+
+    // So does a restored state's page, once the host prepares again.
+    auto xml = juce::parseXML (R"(<Tavrelin currentLeftSideComponent="2" currentRightSideComponent="2"/>)");
+    juce::MemoryBlock state;
+    juce::AudioProcessor::copyXmlToBinary (*xml, state);
+    processor.setStateInformation (state.getData(), (int) state.getSize());
+    processor.prepareToPlay (44100.0, 256);
+    openEditor();
+    EXPECT_EQ (shownPage (leftSwitcher), 0);
+    EXPECT_EQ (shownPage (rightSwitcher), 0);
     processor.releaseResources();
+}
+
+TEST_F (DestinationPanelFixture, ClosingTheEditorDeletesEveryPanelWithItsViewport)
+{
+    std::vector<juce::Component::SafePointer<juce::Component>> destinationPanels;
+
+    for (const auto& p : panels)
+        destinationPanels.emplace_back (&panel (p));
+
+    editor.reset();
+
+    for (const auto& destinations : destinationPanels)
+        EXPECT_EQ (destinations.getComponent(), nullptr);
 }
 
 //==============================================================================

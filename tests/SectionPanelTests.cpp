@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Editor/EditorStyle.h"
 #include "Editor/EnvelopeComponents.h"
 #include "Editor/FilterComponent.h"
 #include "Editor/ModulationSourceComponents.h"
@@ -178,6 +179,57 @@ TEST_F (SectionPanelFixture, TitleColours)
         if (c.argb.has_value())
         {
             EXPECT_EQ (title.findColour (juce::Label::textColourId).getARGB(), *c.argb);
+        }
+    }
+}
+
+/** An image button that shows its state: its image changes when it is switched on. The page
+    arrows, the LFO's call-out button and the About button have no on image. */
+bool isSwitch (juce::DrawableButton& button)
+{
+    const auto state = button.getToggleState();
+    button.setToggleState (false, juce::dontSendNotification);
+    auto* offImage = button.getNormalImage();
+    button.setToggleState (true, juce::dontSendNotification);
+    auto* onImage = button.getNormalImage();
+    button.setToggleState (state, juce::dontSendNotification);
+    return onImage != offImage;
+}
+
+/** Every switch of the editor, destination panels included. */
+void collectSwitches (juce::Component& parent, std::vector<juce::DrawableButton*>& switches)
+{
+    for (auto* c : parent.getChildren())
+    {
+        if (auto* button = dynamic_cast<juce::DrawableButton*> (c); button != nullptr && isSwitch (*button))
+            switches.push_back (button);
+
+        collectSwitches (*c, switches);
+    }
+}
+
+TEST_F (SectionPanelFixture, EveryToggleLightsInTheColourOfWhatItSwitches)
+{
+    std::vector<juce::DrawableButton*> toggles;
+    collectSwitches (*editor, toggles);
+    // Voicing 1, glide 3, oscillators 4, filter 7, envelopes 2, LFO 3, sources 4, destinations 39.
+    EXPECT_EQ (toggles.size(), 63u);
+
+    for (auto* toggle : toggles)
+    {
+        const auto tooltip = toggle->getTooltip();
+        SCOPED_TRACE (tooltip);
+        const auto on = tooltip.contains ("Oscillator 1") ? oscillator1Colour
+                      : tooltip.contains ("Oscillator 2") ? oscillator2Colour
+                      : tooltip.contains ("Oscillator 4") ? oscillator4Colour
+                                                          : toggleOnColour;
+
+        for (const auto state : { false, true })
+        {
+            toggle->setToggleState (state, juce::dontSendNotification);
+            auto* image = dynamic_cast<juce::DrawableImage*> (toggle->getNormalImage());
+            ASSERT_NE (image, nullptr);
+            EXPECT_EQ (image->getOverlayColour(), state ? on : toggleOffColour);
         }
     }
 }
