@@ -31,3 +31,21 @@ inline double frequencyBetween (const juce::AudioBuffer<float>& audio, double sa
 
     return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
 }
+
+/** The amplitude of a sine of known frequency on channel 0 over length samples from start,
+    by correlation with a sine and a cosine: over whole cycles, the mean of a slowly changing one. */
+inline double sineAmplitude (const juce::AudioBuffer<float>& audio, double sampleRate, double frequency, int start,
+                             int length)
+{
+    const auto* x = audio.getReadPointer (0);
+    double sine = 0.0, cosine = 0.0;
+
+    for (int n = 0; n < length; ++n)
+    {
+        const auto angle = juce::MathConstants<double>::twoPi * frequency * n / sampleRate;
+        sine += x[start + n] * std::sin (angle);
+        cosine += x[start + n] * std::cos (angle);
+    }
+
+    return 2.0 * std::sqrt (sine * sine + cosine * cosine) / length;
+}

@@ -44,19 +44,8 @@ struct StagePatch
     /** The amplitude of one frequency between two times (a single-bin Fourier transform). */
     double amplitude (const juce::AudioBuffer<float>& audio, double frequency, double from, double to) const
     {
-        const auto* x = audio.getReadPointer (0);
         const auto start = samplesAt (from);
-        const auto length = samplesAt (to) - start;
-        double sine = 0.0, cosine = 0.0;
-
-        for (int n = 0; n < length; ++n)
-        {
-            const auto angle = juce::MathConstants<double>::twoPi * frequency * n / hostRate;
-            sine += x[start + n] * std::sin (angle);
-            cosine += x[start + n] * std::cos (angle);
-        }
-
-        return 2.0 * std::sqrt (sine * sine + cosine * cosine) / length;
+        return sineAmplitude (audio, hostRate, frequency, start, samplesAt (to) - start);
     }
 
     /** The mean frequency of the tone between two times. */

@@ -63,18 +63,7 @@ struct Instrument
 double amplitudeAround (const juce::AudioBuffer<float>& audio, double time, double frequency, int cycles = 10)
 {
     const auto length = juce::roundToInt (cycles * hostRate / frequency);
-    const auto start = samplesAt (time) - length / 2;
-    const auto* x = audio.getReadPointer (0);
-    double sine = 0.0, cosine = 0.0;
-
-    for (int n = 0; n < length; ++n)
-    {
-        const auto angle = juce::MathConstants<double>::twoPi * frequency * n / hostRate;
-        sine += x[start + n] * std::sin (angle);
-        cosine += x[start + n] * std::cos (angle);
-    }
-
-    return 2.0 * std::sqrt (sine * sine + cosine * cosine) / length;
+    return sineAmplitude (audio, hostRate, frequency, samplesAt (time) - length / 2, length);
 }
 
 float peakBetween (const juce::AudioBuffer<float>& audio, double from, double to)

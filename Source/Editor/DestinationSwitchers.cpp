@@ -3,8 +3,8 @@
 #include "DestinationComponents.h"
 #include "EditorStyle.h"
 #include "EmbeddedImages.h"
-#include "SectionPanel.h"
 #include "PluginProcessor.h"
+#include "SectionPanel.h"
 
 namespace
 {
@@ -13,15 +13,6 @@ constexpr int switcherHeight = 112;
 
 const juce::Rectangle<int> previousArrowBounds { 16, 10, 20, 20 };
 const juce::Rectangle<int> nextArrowBounds { 382, 10, 20, 20 };
-
-/** An arrow icon, white: dimmed at rest, full while pointed at or pressed. */
-juce::DrawableImage arrowImage (const char* data, int size, float alpha)
-{
-    juce::DrawableImage image;
-    image.setImage (juce::ImageCache::getFromMemory (data, size));
-    image.setOverlayColour (juce::Colours::white.withAlpha (alpha));
-    return image;
-}
 
 constexpr DestinationSwitcher::Side leftSide { 0, "currentLeftSideComponent",
                                                { "Envelope 2", "Velocity Destinations", "Controller 1 Destinations" },
@@ -33,8 +24,7 @@ constexpr DestinationSwitcher::Side rightSide { 1, "currentRightSideComponent",
 }
 
 //==============================================================================
-DestinationSwitcher::DestinationSwitcher (TavrelinAudioProcessor& p, const Side& s,
-                                          Pages panels)
+DestinationSwitcher::DestinationSwitcher (TavrelinAudioProcessor& p, const Side& s, Pages panels)
     : side (s), processor (p)
 {
     for (size_t page = 0; page < viewports.size(); ++page)
@@ -48,17 +38,14 @@ DestinationSwitcher::DestinationSwitcher (TavrelinAudioProcessor& p, const Side&
         panel->setSize (switcherWidth, switcherHeight);
     }
 
-    const auto previousNormal = arrowImage (EmbeddedImages::leftArrow_png, EmbeddedImages::leftArrow_pngSize, 0.4f);
-    const auto previousOver = arrowImage (EmbeddedImages::leftArrow_png, EmbeddedImages::leftArrow_pngSize, 1.0f);
-    const auto nextNormal = arrowImage (EmbeddedImages::rightArrow_png, EmbeddedImages::rightArrow_pngSize, 0.4f);
-    const auto nextOver = arrowImage (EmbeddedImages::rightArrow_png, EmbeddedImages::rightArrow_pngSize, 1.0f);
-
     for (const auto& arrow : arrows)
     {
         const auto isNext = arrow.selectsPage > arrow.shownOnPage;
-        // No pressed or on-state images: a pressed arrow looks pointed at, and the toggle state
-        // that every click flips changes nothing on screen.
-        arrow.button.setImages (isNext ? &nextNormal : &previousNormal, isNext ? &nextOver : &previousOver);
+        // No on-state images: the toggle state that every click flips changes nothing on screen.
+        setHoverImages (arrow.button,
+                        isNext ? EmbeddedImage { EmbeddedImages::rightArrow_png, EmbeddedImages::rightArrow_pngSize }
+                               : EmbeddedImage { EmbeddedImages::leftArrow_png, EmbeddedImages::leftArrow_pngSize },
+                        juce::Colours::white.withAlpha (0.4f), juce::Colours::white);
         arrow.button.setClickingTogglesState (true);
         arrow.button.addListener (this);
         arrow.button.setTooltip (juce::String ("Switch the display to ")

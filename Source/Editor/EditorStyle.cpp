@@ -30,3 +30,18 @@ void applySharedLookAndFeelSettings (juce::Component& panel)
     lookAndFeel.setColour (juce::Label::textColourId, controlTextColour);
     lookAndFeel.setColour (juce::DrawableButton::backgroundOnColourId, toggleOnBackgroundColour);
 }
+
+void setHoverImages (juce::DrawableButton& button, EmbeddedImage icon, juce::Colour restColour,
+                     juce::Colour overColour)
+{
+    const auto image = juce::ImageCache::getFromMemory (icon.data, icon.size);
+
+    juce::DrawableImage rest, over;
+    rest.setImage (image);
+    rest.setOverlayColour (restColour);
+    over.setImage (image);
+    over.setOverlayColour (overColour);
+
+    // The button keeps copies of the images.
+    button.setImages (&rest, &over);
+}

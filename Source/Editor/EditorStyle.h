@@ -24,6 +24,17 @@ inline const juce::Colour oscillator1Colour { 0xffe74c3c };
 inline const juce::Colour oscillator2Colour { 0xfff39c12 };
 inline const juce::Colour oscillator4Colour { 0xff00c3e3 };
 
+/** An icon compiled into the plug-in. */
+struct EmbeddedImage
+{
+    const char* data;
+    int size;
+};
+
+/** Gives an image button the icon tinted restColour, brightening to overColour while the
+    pointer is over it or it is pressed. The button has no on-state look. */
+void setHoverImages (juce::DrawableButton&, EmbeddedImage, juce::Colour restColour, juce::Colour overColour);
+
 /** The editor's one font maker: the look-and-feel's sans-serif face at the given height. */
 juce::Font editorFont (float height);
 

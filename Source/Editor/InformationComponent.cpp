@@ -40,14 +40,8 @@ InformationComponent::InformationComponent (TavrelinAudioProcessor& p) : process
     addAndMakeVisible (initButton);
 
     // The icon brightens while the pointer is over it; every click opens the About box.
-    const auto information = juce::ImageCache::getFromMemory (EmbeddedImages::information_png,
-                                                              EmbeddedImages::information_pngSize);
-    juce::DrawableImage normalImage, overImage;
-    normalImage.setImage (information);
-    normalImage.setOverlayColour (toggleOffColour);
-    overImage.setImage (information);
-    overImage.setOverlayColour (toggleOnColour);
-    aboutButton.setImages (&normalImage, &overImage);
+    setHoverImages (aboutButton, { EmbeddedImages::information_png, EmbeddedImages::information_pngSize },
+                    toggleOffColour, toggleOnColour);
     aboutButton.setClickingTogglesState (true);
     aboutButton.setTooltip ("About Tavrelin ...");
     aboutButton.addListener (this);

@@ -113,13 +113,8 @@ LFOComponent::LFOComponent (TavrelinAudioProcessor&, LFOParameters& parameters)
                { 83, 310, 18, 18 });
 
     // The arrow only opens the call-out: it lights up under the mouse and never stays on.
-    const auto arrow = juce::ImageCache::getFromMemory (EmbeddedImages::upArrow_png, EmbeddedImages::upArrow_pngSize);
-    juce::DrawableImage normalArrow, overArrow;
-    normalArrow.setImage (arrow);
-    normalArrow.setOverlayColour (toggleOffColour);
-    overArrow.setImage (arrow);
-    overArrow.setOverlayColour (toggleOnColour);
-    resetOptionsButton.setImages (&normalArrow, &overArrow);
+    setHoverImages (resetOptionsButton, { EmbeddedImages::upArrow_png, EmbeddedImages::upArrow_pngSize },
+                    toggleOffColour, toggleOnColour);
     resetOptionsButton.setClickingTogglesState (false);
     resetOptionsButton.setTooltip ("Specify the reset position and amplitude type.");
     resetOptionsButton.addListener (this);

@@ -46,13 +46,6 @@ juce::String formatCaptionValue (float value, const KnobStyle& style);
 /** The caption text of a whole-number parameter's value: the bare integer. */
 juce::String formatCaptionValue (int value);
 
-/** An icon compiled into the plug-in. */
-struct EmbeddedImage
-{
-    const char* data;
-    int size;
-};
-
 /** A two-state image button: the icon tinted in onColour when on and in toggleOffColour when off. */
 struct ToggleStyle
 {
