@@ -68,6 +68,7 @@ void TavrelinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     oversampling.initProcessing ((size_t) samplesPerBlock);
     oversampling.reset();
+    pieceMidi.ensureSize (16384);
 
     currentLeftSideComponent = 0;
     currentRightSideComponent = 0;
@@ -107,10 +108,36 @@ void TavrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     // The synthesiser adds into the block, so it must start silent whatever the host left.
     buffer.clear();
 
+    setLatencySamples (juce::roundToInt (oversampling.getLatencyInSamples()));
+
+    // Hosts may send more samples than they announced, but the oversampler has room for the
+    // announced block only: a longer block is rendered in pieces of that size.
+    const auto pieceLength = (int) processSpec.maximumBlockSize;
+
+    if (numSamples <= pieceLength)
+    {
+        renderBlock (buffer, midiMessages);
+        return;
+    }
+
+    // Not prepared yet: nothing to render with.
+    if (pieceLength == 0)
+        return;
+
+    for (int start = 0; start < numSamples; start += pieceLength)
+    {
+        const auto length = std::min (pieceLength, numSamples - start);
+        juce::AudioBuffer<float> piece (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        pieceMidi.clear();
+        pieceMidi.addEvents (midiMessages, start, length, -start);
+        renderBlock (piece, pieceMidi);
+    }
+}
+
+void TavrelinAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
     juce::dsp::AudioBlock<float> block (buffer);
     juce::dsp::ProcessContextReplacing<float> context (block);
-
-    setLatencySamples (juce::roundToInt (oversampling.getLatencyInSamples()));
 
     auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
     float* upsampledChannels[] = { upsampled.getChannelPointer (0), upsampled.getChannelPointer (1) };
@@ -122,7 +149,7 @@ void TavrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     outputGain.setGainLinear (juce::Decibels::decibelsToGain (outputParameters.gain->get()));
     outputGain.process (context);
 
-    scopeCapture.process (buffer.getReadPointer (0), (size_t) numSamples);
+    scopeCapture.process (buffer.getReadPointer (0), (size_t) buffer.getNumSamples());
 }
 
 void TavrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -85,6 +85,9 @@ private:
     juce::dsp::ProcessSpec processSpec {};
     juce::dsp::Oversampling<float> oversampling { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, false, false };
     juce::dsp::Gain<float> outputGain;
+    /** The MIDI of one piece of a block longer than the host announced; its room is reserved
+        when preparing. */
+    juce::MidiBuffer pieceMidi;
 
 public:
     juce::MidiKeyboardState midiKeyboardState;
@@ -95,6 +98,9 @@ private:
 
     std::atomic<int> currentLeftSideComponent { 0 };
     std::atomic<int> currentRightSideComponent { 0 };
+
+    /** Renders a cleared block: up-sampling, the synthesiser, down-sampling, gain and scope capture. */
+    void renderBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&);
 
     /** Every group in group order: registration, saving and restoring all walk this list. */
     std::array<Parameters*, 16> groups() noexcept;

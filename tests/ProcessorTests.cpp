@@ -235,3 +235,25 @@ TEST (Processor, NotesInABlockWithoutAPositionNeverSound)
     const auto output = host.render (8192);
     EXPECT_EQ (output.getMagnitude (0, 8192), 0.0f);
 }
+
+TEST (Processor, BlocksLongerThanAnnouncedSoundAsIfAnnounced)
+{
+    // Notes on either side of the 64-sample pieces, and one across the edge of two of them.
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 10);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 500);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 67, 0.8f), 700);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 72, 0.5f), 1983);
+
+    ProcessorHarness announced (48000.0, 2000);
+    ProcessorHarness understated (48000.0, 64);
+    understated.blockSize = 2000;
+
+    const auto expected = announced.render (6000, midi);
+    const auto output = understated.render (6000, midi);
+    ASSERT_GT (expected.getMagnitude (0, 6000), 0.05f);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < 6000; ++i)
+            ASSERT_NEAR (output.getSample (channel, i), expected.getSample (channel, i), 1.0e-5f) << i;
+}

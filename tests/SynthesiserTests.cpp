@@ -27,23 +27,36 @@ int countAllocations (Function&& function)
 }
 } // namespace
 
-void* operator new (std::size_t size)
+// The C library's own allocator, under the names glibc gives it.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+
+// Every allocation goes through these, operator new and the framework's containers alike,
+// since the program's own definitions take the place of the C library's.
+extern "C" void* malloc (std::size_t size)
 {
     if (countingAllocations)
         ++allocationCount;
 
-    if (auto* memory = std::malloc (size == 0 ? 1 : size))
-        return memory;
-
-    throw std::bad_alloc();
+    return __libc_malloc (size);
 }
 
-// The replaced operator new allocates with malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete (void* memory) noexcept { std::free (memory); }
-void operator delete (void* memory, std::size_t) noexcept { std::free (memory); }
-#pragma GCC diagnostic pop
+extern "C" void* calloc (std::size_t count, std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+
+    return __libc_calloc (count, size);
+}
+
+extern "C" void* realloc (void* memory, std::size_t size)
+{
+    if (countingAllocations)
+        ++allocationCount;
+
+    return __libc_realloc (memory, size);
+}
 
 //==============================================================================
 namespace
@@ -317,6 +330,14 @@ TEST (SynthesiserAllocation, PlayingNeverAllocates)
     EXPECT_EQ (allocations, 0);
 }
 
+TEST (SynthesiserAllocation, TheCounterSeesTheFrameworksAllocationsToo)
+{
+    EXPECT_EQ (countAllocations ([] { juce::HeapBlock<char> memory (100); }), 1);
+    const std::vector<juce::uint8> sysEx (40, 0x11);
+    EXPECT_GE (countAllocations ([&] { juce::MidiMessage::createSysExMessage (sysEx.data(), (int) sysEx.size()); }), 1);
+    EXPECT_GE (countAllocations ([] { std::vector<int> numbers (10); }), 1);
+}
+
 TEST (SynthesiserAllocation, TheProcessorPlaysWithoutAllocating)
 {
     ProcessorHarness harness (44100.0, 256);
@@ -332,13 +353,19 @@ TEST (SynthesiserAllocation, TheProcessorPlaysWithoutAllocating)
         midi.addEvent (off (note), 250 - note);
 
     juce::AudioBuffer<float> block (2, 256);
+    // Longer than the host announced: rendered in pieces.
+    juce::AudioBuffer<float> longBlock (2, 1000);
+    juce::MidiBuffer longMidi;
+    longMidi.addEvents (midi, 0, 256, 300);
     juce::MidiBuffer noMidi;
     const auto allocations = countAllocations ([&]
     {
         harness.processor.processBlock (block, midi);
         for (int i = 0; i < 8; ++i)
             harness.processor.processBlock (block, noMidi);
+        harness.processor.processBlock (longBlock, longMidi);
     });
+
 
     EXPECT_EQ (allocations, 0);
 }
