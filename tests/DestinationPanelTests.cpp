@@ -702,10 +702,7 @@ TEST_F (DestinationPanelFixture, EveryParameterCanBeSeenAndSetFromTheEditor)
     std::vector<juce::Component*> widgets;
     collectWidgets (*editor, widgets);
 
-    juce::CallOutBox* callOut = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
-            callOut = box;
+    auto* callOut = findCallOut();
     ASSERT_NE (callOut, nullptr);
     collectWidgets (*callOut, widgets);
 

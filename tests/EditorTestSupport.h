@@ -90,6 +90,18 @@ inline std::unique_ptr<juce::AudioProcessorEditor> openEditor (TavrelinAudioProc
     return editor;
 }
 
+/** The call-out standing on the desktop, if one does. */
+inline juce::CallOutBox* findCallOut()
+{
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (desktop.getComponent (i)))
+            return box;
+
+    return nullptr;
+}
+
 /** One timer tick of every panel, as the message loop would deliver it. */
 inline void pollAll (juce::Component& root)
 {

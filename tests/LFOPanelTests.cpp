@@ -453,10 +453,7 @@ TEST_F (LFOPanelFixture, ResetOptionsOpenInACallOutWithTheResetPoint)
     deliverPendingMessages();
     EXPECT_FALSE (arrow.getToggleState());
 
-    juce::CallOutBox* box = nullptr;
-    for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-        if (auto* b = dynamic_cast<juce::CallOutBox*> (juce::Desktop::getInstance().getComponent (i)))
-            box = b;
+    auto* box = findCallOut();
     ASSERT_NE (box, nullptr);
 
     auto* viewport = dynamic_cast<juce::Viewport*> (box->getChildComponent (0));
@@ -503,5 +500,22 @@ TEST_F (LFOPanelFixture, ResetOptionsOpenInACallOutWithTheResetPoint)
 
     box->dismiss();
     deliverPendingMessages();
+}
+} // namespace
+
+namespace
+{
+TEST_F (LFOPanelFixture, ClosingTheEditorTakesTheCallOutAlong)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display to put the call-out on";
+
+    child<juce::Button> (resetOptionsButton).triggerClick();
+    deliverPendingMessages();
+    ASSERT_NE (findCallOut(), nullptr);
+
+    editor.reset();
+    deliverPendingMessages();
+    EXPECT_EQ (findCallOut(), nullptr);
 }
 } // namespace

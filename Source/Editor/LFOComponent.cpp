@@ -120,25 +120,25 @@ LFOComponent::LFOComponent (TavrelinAudioProcessor&, LFOParameters& parameters)
     resetOptionsButton.addListener (this);
     addAndMakeVisible (resetOptionsButton);
 
-    const auto& resetPointRange = parameters.resetPoint->getNormalisableRange();
-    resetPointSlider.setLookAndFeel (&getSliderLookAndFeel());
-    resetPointSlider.setRange (resetPointRange.start, resetPointRange.end, knobStep);
-    resetPointSlider.setValue (parameters.resetPoint->get(), juce::dontSendNotification);
+    addDetachedKnob (resetPointSlider, *parameters.resetPoint, 0.0);
     resetPointSlider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 56, 16);
-    resetPointSlider.setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
-    resetPointSlider.setColour (juce::Slider::thumbColourId, knobThumbColour);
-    resetPointSlider.setColour (juce::Slider::rotarySliderFillColourId, controlTextColour);
-    resetPointSlider.setColour (juce::Slider::rotarySliderOutlineColourId, knobTrackColour);
     resetPointSlider.setColour (juce::Slider::textBoxTextColourId, controlTextColour);
     resetPointSlider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colour (0x10242424));
     resetPointSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colour (0x01001700));
-    addDetachedSlider (resetPointSlider, *parameters.resetPoint);
     addDetachedComboBox (amplitudeComboBox, *parameters.amplitudeType);
 
     startPolling();
 }
 
 //==============================================================================
+LFOComponent::~LFOComponent()
+{
+    // The call-out stands on the desktop, not in the editor: it must not stay behind, empty,
+    // when the editor closes.
+    if (auto* box = resetOptionsBox.getComponent())
+        box->dismiss();
+}
+
 void LFOComponent::resized()
 {
     SectionPanel::resized();
@@ -236,5 +236,6 @@ void LFOComponent::openResetOptions()
 
     // The box stands on the desktop and deletes the viewport when dismissed; the content stays
     // with the panel for the next opening.
-    juce::CallOutBox::launchAsynchronously (std::move (viewport), resetOptionsButton.getScreenBounds(), nullptr);
+    resetOptionsBox = &juce::CallOutBox::launchAsynchronously (std::move (viewport), resetOptionsButton.getScreenBounds(),
+                                                               nullptr);
 }

@@ -13,6 +13,7 @@ class LFOComponent final : public SectionPanel
 {
 public:
     LFOComponent (TavrelinAudioProcessor&, LFOParameters&);
+    ~LFOComponent() override;
 
     void resized() override;
     void buttonClicked (juce::Button*) override;
@@ -51,6 +52,7 @@ private:
     juce::Component resetOptionsContent;
     juce::Slider resetPointSlider { juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox };
     juce::ComboBox amplitudeComboBox;
+    juce::Component::SafePointer<juce::CallOutBox> resetOptionsBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LFOComponent)
 };

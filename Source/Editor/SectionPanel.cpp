@@ -314,8 +314,7 @@ void SectionPanel::addKnob (HoverTracking<juce::Slider>& knob, HoverTracking<juc
                             NumberParameter parameter, const KnobStyle& style, juce::Rectangle<int> bounds)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    knob.setColour (juce::Slider::rotarySliderFillColourId, controlTextColour);
-    knob.setColour (juce::Slider::rotarySliderOutlineColourId, knobTrackColour);
+    colourKnob (knob);
     addCaptionedSlider (knob, caption, parameter, style, bounds);
 }
 
@@ -350,33 +349,21 @@ void SectionPanel::addValueBox (juce::Slider& box, NumberParameter parameter, do
 void SectionPanel::addComboBox (juce::ComboBox& comboBox, juce::AudioParameterChoice& parameter,
                                 juce::Rectangle<int> bounds)
 {
-    if (! comboBoxUI.has_value())
-        comboBoxUI.emplace();
-
-    comboBox.setLookAndFeel (&*comboBoxUI);
-    comboBox.addItemList (parameter.getAllValueStrings(), 1);
-    comboBox.setSelectedItemIndex (parameter.getIndex(), juce::dontSendNotification);
-    comboBox.setJustificationType (juce::Justification::centred);
-    comboBox.setColour (juce::ComboBox::backgroundColourId, comboBoxBackgroundColour);
-    comboBox.setColour (juce::ComboBox::textColourId, controlTextColour);
-    comboBox.setColour (juce::ComboBox::arrowColourId, controlTextColour);
-    comboBox.addListener (this);
+    prepareComboBox (comboBox, parameter);
     place (comboBox, bounds);
-
-    addControl (std::make_unique<ComboBoxControl> (comboBox, parameter));
 }
 
 void SectionPanel::addDetachedComboBox (juce::ComboBox& comboBox, juce::AudioParameterChoice& parameter)
 {
-    addComboBox (comboBox, parameter, {});
-    removeChildComponent (&comboBox);
-    layout.pop_back();
+    prepareComboBox (comboBox, parameter);
 }
 
-void SectionPanel::addDetachedSlider (juce::Slider& slider, NumberParameter parameter)
+void SectionPanel::addDetachedKnob (juce::Slider& knob, NumberParameter parameter, double doubleClickValue)
 {
-    slider.addListener (this);
-    addControl (std::make_unique<SliderControl> (slider, parameter));
+    prepareSlider (knob, parameter, doubleClickValue);
+    colourKnob (knob);
+    knob.addListener (this);
+    addControl (std::make_unique<SliderControl> (knob, parameter));
 }
 
 juce::LookAndFeel& SectionPanel::getSliderLookAndFeel()
@@ -416,17 +403,37 @@ void SectionPanel::startPolling()
 //==============================================================================
 void SectionPanel::prepareSlider (juce::Slider& slider, NumberParameter parameter, double doubleClickValue)
 {
-    if (! sliderUI.has_value())
-        sliderUI.emplace();
-
     const auto range = parameter.getRange();
 
-    slider.setLookAndFeel (&*sliderUI);
+    slider.setLookAndFeel (&getSliderLookAndFeel());
     // The slider moves in its own steps, whatever the parameter's interval and skew.
     slider.setRange (range.getStart(), range.getEnd(), parameter.isInteger() ? 1.0 : 0.01);
     slider.setValue (parameter.getValue(), juce::dontSendNotification);
     slider.setDoubleClickReturnValue (true, doubleClickValue, juce::ModifierKeys::altModifier);
     slider.setColour (juce::Slider::thumbColourId, knobThumbColour);
+}
+
+void SectionPanel::prepareComboBox (juce::ComboBox& comboBox, juce::AudioParameterChoice& parameter)
+{
+    if (! comboBoxUI.has_value())
+        comboBoxUI.emplace();
+
+    comboBox.setLookAndFeel (&*comboBoxUI);
+    comboBox.addItemList (parameter.getAllValueStrings(), 1);
+    comboBox.setSelectedItemIndex (parameter.getIndex(), juce::dontSendNotification);
+    comboBox.setJustificationType (juce::Justification::centred);
+    comboBox.setColour (juce::ComboBox::backgroundColourId, comboBoxBackgroundColour);
+    comboBox.setColour (juce::ComboBox::textColourId, controlTextColour);
+    comboBox.setColour (juce::ComboBox::arrowColourId, controlTextColour);
+    comboBox.addListener (this);
+
+    addControl (std::make_unique<ComboBoxControl> (comboBox, parameter));
+}
+
+void SectionPanel::colourKnob (juce::Slider& knob)
+{
+    knob.setColour (juce::Slider::rotarySliderFillColourId, controlTextColour);
+    knob.setColour (juce::Slider::rotarySliderOutlineColourId, knobTrackColour);
 }
 
 void SectionPanel::addCaptionedSlider (HoverTracking<juce::Slider>& slider, HoverTracking<juce::Label>& caption,

@@ -129,7 +129,8 @@ protected:
     /** A combo box, and a slider set up by the panel itself, that live outside the panel (in a
         call-out): polled and assigned like the others, but never placed on the panel. */
     void addDetachedComboBox (juce::ComboBox&, juce::AudioParameterChoice&);
-    void addDetachedSlider (juce::Slider&, NumberParameter);
+    /** A rotary knob, coloured like the panel's own, whose text box is set up by the panel. */
+    void addDetachedKnob (juce::Slider&, NumberParameter, double doubleClickValue);
     /** The look-and-feel that every slider of the panel shares. */
     juce::LookAndFeel& getSliderLookAndFeel();
     void addToggle (juce::DrawableButton&, juce::AudioParameterBool&, const ToggleStyle&, juce::Rectangle<int> bounds);
@@ -145,6 +146,8 @@ private:
     class ToggleControl;
 
     void prepareSlider (juce::Slider&, NumberParameter, double doubleClickValue);
+    void prepareComboBox (juce::ComboBox&, juce::AudioParameterChoice&);
+    static void colourKnob (juce::Slider&);
     void addCaptionedSlider (HoverTracking<juce::Slider>&, HoverTracking<juce::Label>& caption, NumberParameter,
                              const KnobStyle&, juce::Rectangle<int> bounds);
     void place (juce::Component&, juce::Rectangle<int> bounds);
