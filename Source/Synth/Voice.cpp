@@ -404,12 +404,12 @@ void Voice::renderLfo() noexcept
     if (synchronised)
     {
         const auto tempo = TavrelinAudioProcessor::getTempo();
-        lfoPhase = (float) ((double) lfoPhase + (double) (tempo / division) * 6.2831854820251465 / rate);
+        lfoPhase = (float) ((double) lfoPhase + (double) (tempo / division) * (double) twoPi / rate);
         lfoFadeIn = (float) ((double) lfoFadeIn + VoiceFunctions::synchronisedFadeInStep (tempo, fadeInTime, rate));
     }
     else
     {
-        lfoPhase = (float) ((double) lfoPhase + (double) frequency * 6.2831854820251465 / rate);
+        lfoPhase = (float) ((double) lfoPhase + (double) frequency * (double) twoPi / rate);
         lfoFadeIn = (float) ((double) lfoFadeIn + 1000.0 / ((double) fadeInTime * rate));
     }
 
@@ -612,8 +612,15 @@ float Voice::filter (float input) noexcept
     {
         // The cutoff moves with the played note, relative to note 48.
         const auto playedNote = (int) ((pitchBend + currentNote) + voicingParameters->transpose->get());
-        const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (playedNote) / juce::MidiMessage::getMidiNoteInHertz (48);
-        cutoff = (float) ((double) cutoff * FastMath::exp (std::log (ratio)));
+
+        if (playedNote != keyFollow.note)
+        {
+            const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (playedNote)
+                             / juce::MidiMessage::getMidiNoteInHertz (48);
+            keyFollow = { playedNote, FastMath::exp (std::log (ratio)) };
+        }
+
+        cutoff = (float) ((double) cutoff * keyFollow.factor);
     }
 
     cutoff = limitFloat (cutoff, 20.0, 20000.0);

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <limits>
 
 #include "ChoiceText.h"
 #include "EnvelopeGenerator.h"
@@ -129,6 +130,14 @@ private:
     ModulationAccumulators modulationAccumulators;
     VoiceSmoothers smoothers;
     float currentNote = 0.0f;
+
+    /** The key-follow factor of the last played note: it only changes with the note, so the
+        powers and the logarithm behind it are not worked out again on every sample. */
+    struct KeyFollow
+    {
+        int note = std::numeric_limits<int>::min();
+        double factor = 1.0;
+    } keyFollow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Voice)
 };
