@@ -52,7 +52,10 @@ struct HostRecorder final : juce::AudioProcessorListener
 
 inline juce::RangedAudioParameter& parameter (TavrelinAudioProcessor& processor, int id)
 {
-    return *dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[id - 1]);
+    auto* result = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[id - 1]);
+    if (result == nullptr)
+        throw std::runtime_error ("no parameter with identifier " + std::to_string (id));
+    return *result;
 }
 
 /** Sets a parameter the way host automation does: no notification back to the host. */

@@ -31,17 +31,19 @@ void applySharedLookAndFeelSettings (juce::Component& panel)
     lookAndFeel.setColour (juce::DrawableButton::backgroundOnColourId, toggleOnBackgroundColour);
 }
 
+juce::DrawableImage tintedImage (EmbeddedImage icon, juce::Colour colour)
+{
+    juce::DrawableImage image;
+    image.setImage (juce::ImageCache::getFromMemory (icon.data, icon.size));
+    image.setOverlayColour (colour);
+    return image;
+}
+
 void setHoverImages (juce::DrawableButton& button, EmbeddedImage icon, juce::Colour restColour,
                      juce::Colour overColour)
 {
-    const auto image = juce::ImageCache::getFromMemory (icon.data, icon.size);
-
-    juce::DrawableImage rest, over;
-    rest.setImage (image);
-    rest.setOverlayColour (restColour);
-    over.setImage (image);
-    over.setOverlayColour (overColour);
-
     // The button keeps copies of the images.
+    const auto rest = tintedImage (icon, restColour);
+    const auto over = tintedImage (icon, overColour);
     button.setImages (&rest, &over);
 }

@@ -31,6 +31,9 @@ struct EmbeddedImage
     int size;
 };
 
+/** The icon with every visible pixel in the colour. */
+juce::DrawableImage tintedImage (EmbeddedImage, juce::Colour);
+
 /** Gives an image button the icon tinted restColour, brightening to overColour while the
     pointer is over it or it is pressed. The button has no on-state look. */
 void setHoverImages (juce::DrawableButton&, EmbeddedImage, juce::Colour restColour, juce::Colour overColour);

@@ -377,13 +377,8 @@ juce::LookAndFeel& SectionPanel::getSliderLookAndFeel()
 void SectionPanel::addToggle (juce::DrawableButton& button, juce::AudioParameterBool& parameter,
                               const ToggleStyle& style, juce::Rectangle<int> bounds)
 {
-    const auto image = juce::ImageCache::getFromMemory (style.image.data, style.image.size);
-
-    juce::DrawableImage onImage, offImage;
-    onImage.setImage (image);
-    onImage.setOverlayColour (style.onColour);
-    offImage.setImage (image);
-    offImage.setOverlayColour (toggleOffColour);
+    const auto onImage = tintedImage (style.image, style.onColour);
+    const auto offImage = tintedImage (style.image, toggleOffColour);
 
     // The button keeps copies of the images. Its state is first set by the first poll.
     button.setImages (&offImage, nullptr, nullptr, nullptr, &onImage);
