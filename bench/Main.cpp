@@ -3,12 +3,32 @@
 
 #include "PluginProcessor.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 namespace
 {
+const char* const usage = "Usage: tavrelin-bench [seconds]\n"
+                          "Renders each case for the given seconds of audio (1 to 600, 20 by default) and prints\n"
+                          "the CPU time per second of audio and the realtime factor.\n";
+
+/** Seconds of audio per case: a plain number, long enough to measure and short enough to finish. */
+std::optional<double> parseSeconds (const char* text)
+{
+    char* end = nullptr;
+    const auto value = std::strtod (text, &end);
+
+    if (end == text || *end != '\0' || ! std::isfinite (value) || value < 1.0 || value > 600.0)
+        return std::nullopt;
+
+    return value;
+}
+
 class BenchPlayHead final : public juce::AudioPlayHead
 {
 public:
@@ -89,6 +109,18 @@ juce::MidiBuffer phrase (bool legato, int numSamples, double rate)
     return midi;
 }
 
+/** The events of each block of the rendering, positioned within the block as a host hands them over. */
+std::vector<juce::MidiBuffer> splitIntoBlocks (const juce::MidiBuffer& midi, int numSamples, int blockSize)
+{
+    std::vector<juce::MidiBuffer> blocks ((size_t) ((numSamples + blockSize - 1) / blockSize));
+
+    for (const auto metadata : midi)
+        blocks[(size_t) (metadata.samplePosition / blockSize)].addEvent (metadata.data, metadata.numBytes,
+                                                                          metadata.samplePosition % blockSize);
+
+    return blocks;
+}
+
 /** CPU seconds spent rendering the given seconds of audio in blocks of 512. */
 double cpuSecondsFor (const Patch& patch, bool legato, double rate, double seconds)
 {
@@ -102,21 +134,14 @@ double cpuSecondsFor (const Patch& patch, bool legato, double rate, double secon
     processor.prepareToPlay (rate, blockSize);
 
     const auto numSamples = juce::roundToInt (seconds * rate);
-    const auto midi = phrase (legato, numSamples, rate);
+    // Cut up before the clock starts, so that the time measured is the plug-in's alone.
+    auto blockMidi = splitIntoBlocks (phrase (legato, numSamples, rate), numSamples, blockSize);
     juce::AudioBuffer<float> block (2, blockSize);
-    juce::MidiBuffer blockMidi;
 
     const auto start = std::clock();
 
-    for (int position = 0; position < numSamples; position += blockSize)
-    {
-        blockMidi.clear();
-        for (const auto metadata : midi)
-            if (metadata.samplePosition >= position && metadata.samplePosition < position + blockSize)
-                blockMidi.addEvent (metadata.getMessage(), metadata.samplePosition - position);
-
-        processor.processBlock (block, blockMidi);
-    }
+    for (auto& midi : blockMidi)
+        processor.processBlock (block, midi);
 
     return (double) (std::clock() - start) / CLOCKS_PER_SEC;
 }
@@ -125,14 +150,27 @@ double cpuSecondsFor (const Patch& patch, bool legato, double rate, double secon
 int main (int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto seconds = argc > 1 ? juce::jmax (1.0, std::atof (argv[1])) : 20.0;
+
+    if (argc == 2 && (juce::String (argv[1]) == "--help" || juce::String (argv[1]) == "-h"))
+    {
+        std::cout << usage;
+        return 0;
+    }
+
+    const auto seconds = argc == 2 ? parseSeconds (argv[1]) : std::optional<double> (20.0);
+
+    if (argc > 2 || ! seconds.has_value())
+    {
+        std::cerr << usage;
+        return 2;
+    }
 
     const Patch patches[] = { { "default patch", [] (TavrelinAudioProcessor&) {} },
                               { "three shaped oscillators", threeShapedOscillators },
                               { "LP24, resonance, drive", resonantDrivenFilter },
                               { "LFO + envelope 2 modulating", modulated } };
 
-    std::cout << "Seconds of audio per case: " << seconds << "\n"
+    std::cout << "Seconds of audio per case: " << *seconds << "\n"
               << juce::String ("patch").paddedRight (' ', 30) << juce::String ("notes").paddedRight (' ', 8)
               << "rate    ms CPU per s   realtime x\n";
 
@@ -142,12 +180,13 @@ int main (int argc, char* argv[])
         {
             for (const auto rate : { 44100.0, 48000.0 })
             {
-                const auto cpu = cpuSecondsFor (patch, legato, rate, seconds);
+                // A clock too coarse to see the work must not make the realtime factor infinite.
+                const auto cpu = juce::jmax (1.0e-6, cpuSecondsFor (patch, legato, rate, *seconds));
                 std::cout << juce::String (patch.name).paddedRight (' ', 30)
                           << juce::String (legato ? "legato" : "held").paddedRight (' ', 8)
                           << juce::String (rate / 1000.0, 1).paddedRight (' ', 8)
-                          << juce::String (1000.0 * cpu / seconds, 2).paddedLeft (' ', 10)
-                          << juce::String (juce::roundToInt (seconds / cpu)).paddedLeft (' ', 13) << "\n";
+                          << juce::String (1000.0 * cpu / *seconds, 2).paddedLeft (' ', 10)
+                          << juce::String (juce::roundToInt (*seconds / cpu)).paddedLeft (' ', 13) << "\n";
             }
         }
     }

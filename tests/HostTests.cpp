@@ -1,6 +1,7 @@
 // Loads the built Tavrelin.vst3 through JUCE's VST3 hosting and checks what a DAW sees:
 // the class description, the parameters, the buses, the latency, the audio and the saved state,
-// also under the call patterns of strict hosts. The last test drives the command-line render host.
+// also under the call patterns of strict hosts. The last tests drive the command-line tools, with
+// good input and with bad.
 
 #include "ProcessorHarness.h"
 
@@ -9,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -371,44 +373,72 @@ TEST_F (HostedTavrelin, SurvivesRepeatedPrepareAndReleaseCycles)
 }
 
 //==============================================================================
-/** A Standard MIDI file with one note from 0 to 1 s (at 120 BPM), for the render host. */
-void writeOneSecondNote (const juce::File& file)
+/** A Standard MIDI file with one tempo and one note, from the start to the given tick. */
+void writeNote (const juce::File& file, int microsecondsPerQuarterNote, double endTick)
 {
-    constexpr int ticksPerQuarterNote = 960;
-
     juce::MidiMessageSequence track;
-    track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
+    track.addEvent (juce::MidiMessage::tempoMetaEvent (microsecondsPerQuarterNote), 0.0);
     track.addEvent (juce::MidiMessage::noteOn (1, 57, (juce::uint8) 100), 0.0);
-    track.addEvent (juce::MidiMessage::noteOff (1, 57), 2.0 * ticksPerQuarterNote);
+    track.addEvent (juce::MidiMessage::noteOff (1, 57), endTick);
 
     juce::MidiFile midiFile;
-    midiFile.setTicksPerQuarterNote (ticksPerQuarterNote);
+    midiFile.setTicksPerQuarterNote (960);
     midiFile.addTrack (track);
 
     juce::FileOutputStream stream (file);
     midiFile.writeTo (stream);
 }
 
-struct RenderResult
+/** One note from 0 to 1 s, at 120 BPM. */
+void writeOneSecondNote (const juce::File& file)
+{
+    writeNote (file, 500000, 2.0 * 960);
+}
+
+struct ToolResult
 {
     int exitCode = -1;
     juce::String output;
 };
 
-RenderResult runRenderHost (const juce::StringArray& options)
+ToolResult runTool (const juce::StringArray& command)
 {
-    juce::StringArray command { TAVRELIN_RENDER_TOOL };
-    command.addArray (options);
-
     juce::ChildProcess process;
     if (! process.start (command))
         return {};
 
-    RenderResult result;
+    ToolResult result;
     result.output = process.readAllProcessOutput();
+
+    // The output ends when the tool closes it, which can be a moment before its exit code exists.
+    process.waitForProcessToFinish (-1);
     result.exitCode = (int) process.getExitCode();
     return result;
 }
+
+ToolResult runRenderHost (const juce::StringArray& options)
+{
+    juce::StringArray command { TAVRELIN_RENDER_TOOL };
+    command.addArray (options);
+    return runTool (command);
+}
+
+std::unique_ptr<juce::AudioFormatReader> readWav (const juce::File& file)
+{
+    return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat().createReaderFor (new juce::FileInputStream (file), true));
+}
+
+/** A folder of its own for one test, removed with everything in it. */
+struct ScratchFolder
+{
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File getChildFile (const char* name) const { return folder.getChildFile (name); }
+
+    // Named at random, so that tests running side by side never share one.
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("tavrelin-tools-" + juce::Uuid().toString());
+};
 
 TEST (RenderHost, RendersAMidiFileToAFloatWavOfTheExpectedLength)
 {
@@ -420,8 +450,7 @@ TEST (RenderHost, RendersAMidiFileToAFloatWavOfTheExpectedLength)
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("peak")) << result.output;
 
-    juce::WavAudioFormat wavFormat;
-    const std::unique_ptr<juce::AudioFormatReader> reader (wavFormat.createReaderFor (new juce::FileInputStream (wav.getFile()), true));
+    const auto reader = readWav (wav.getFile());
     ASSERT_NE (reader, nullptr);
 
     EXPECT_EQ (reader->sampleRate, 44100.0);
@@ -433,4 +462,191 @@ TEST (RenderHost, RendersAMidiFileToAFloatWavOfTheExpectedLength)
     ASSERT_TRUE (reader->read (&audio, 0, audio.getNumSamples(), 0, true, true));
     EXPECT_TRUE (allFinite (audio));
 }
+
+TEST (RenderHost, KeepsTheDefaultTempoWhenTheMidiFileGivesATempoOfZero)
+{
+    const ScratchFolder scratch;
+    const auto midi = scratch.getChildFile ("zero-tempo.mid"), wav = scratch.getChildFile ("out.wav");
+    writeNote (midi, 0, 960.0);
+
+    const auto result = runRenderHost ({ "--midi", midi.getFullPathName(), "--out", wav.getFullPathName(), "--seconds", "0.25", "--bits", "32" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("120.00 BPM")) << result.output;
+
+    const auto reader = readWav (wav);
+    ASSERT_NE (reader, nullptr);
+    ASSERT_GT (reader->lengthInSamples, 0);
+
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+    ASSERT_TRUE (reader->read (&audio, 0, audio.getNumSamples(), 0, true, true));
+    EXPECT_TRUE (allFinite (audio));
+}
+
+//==============================================================================
+/** Input the render host refuses before it loads the plug-in: it says why, fails, and writes nothing. */
+struct RefusedRender
+{
+    const char* name;
+    std::function<juce::StringArray (const juce::File& folder)> arguments;
+    const char* message;
+};
+
+void PrintTo (const RefusedRender& refused, std::ostream* stream)
+{
+    *stream << refused.name;
+}
+
+class RenderHostRefusals : public ::testing::TestWithParam<RefusedRender>
+{
+};
+
+TEST_P (RenderHostRefusals, ExplainFailAndWriteNothing)
+{
+    const ScratchFolder scratch;
+    const auto wav = scratch.getChildFile ("out.wav");
+
+    auto arguments = juce::StringArray { "--out", wav.getFullPathName() };
+    arguments.addArray (GetParam().arguments (scratch.folder));
+    const auto result = runRenderHost (arguments);
+
+    EXPECT_GT (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains (GetParam().message)) << result.output;
+    EXPECT_FALSE (wav.exists());
+}
+
+/** A MIDI file whose one note ends at the given tick, at the given tempo. */
+std::function<juce::StringArray (const juce::File&)> midiEndingAt (int microsecondsPerQuarterNote, double endTick)
+{
+    return [=] (const juce::File& folder)
+    {
+        const auto midi = folder.getChildFile ("long.mid");
+        writeNote (midi, microsecondsPerQuarterNote, endTick);
+        return juce::StringArray { "--midi", midi.getFullPathName() };
+    };
+}
+
+std::function<juce::StringArray (const juce::File&)> options (const juce::StringArray& arguments)
+{
+    return [=] (const juce::File&) { return arguments; };
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    BadInput, RenderHostRefusals,
+    ::testing::Values (
+        // At 120 BPM a quarter note is half a second: 3700 s, just beyond the hour.
+        RefusedRender { "MidiEndingAfterAnHour", midiEndingAt (500000, 7400.0 * 960), "longest allowed is 3600 s" },
+        // The longest delta time a file can hold, at the slowest tempo: beyond every sample counter.
+        RefusedRender { "MidiEndingAfterAMonth", midiEndingAt (0xffffff, (double) 0x0fffffff), "longest allowed is 3600 s" },
+        RefusedRender { "TextInsteadOfMidi",
+                        [] (const juce::File& folder)
+                        {
+                            const auto midi = folder.getChildFile ("text.mid");
+                            midi.replaceWithText ("not a MIDI file");
+                            return juce::StringArray { "--midi", midi.getFullPathName() };
+                        },
+                        "is not a Standard MIDI file" },
+        RefusedRender { "MissingMidiFile",
+                        [] (const juce::File& folder) { return juce::StringArray { "--midi", folder.getChildFile ("none.mid").getFullPathName() }; },
+                        "no MIDI file at" },
+        RefusedRender { "MissingPlugin",
+                        [] (const juce::File& folder) { return juce::StringArray { "--plugin", folder.getChildFile ("none.vst3").getFullPathName() }; },
+                        "no plug-in at" },
+        RefusedRender { "MissingOutputFolder",
+                        [] (const juce::File& folder) { return juce::StringArray { "--out", folder.getChildFile ("none/out.wav").getFullPathName() }; },
+                        "does not exist" },
+        RefusedRender { "TailWithUnits", options ({ "--seconds", "2s" }), "--seconds needs a number" },
+        RefusedRender { "InfiniteTail", options ({ "--seconds", "inf" }), "--seconds needs a number" },
+        RefusedRender { "TailOfTwentyMinutes", options ({ "--seconds", "1200" }), "between 0 and 600 seconds" },
+        RefusedRender { "NegativeTail", options ({ "--seconds=-1" }), "between 0 and 600 seconds" },
+        RefusedRender { "RateNotANumber", options ({ "--rate", "nan" }), "--rate needs a number" },
+        RefusedRender { "ZeroRate", options ({ "--rate", "0" }), "between 8000 and 768000 Hz" },
+        RefusedRender { "NegativeBlockSize", options ({ "--block", "-512" }), "between 1 and 65536 samples" },
+        RefusedRender { "FractionalBlockSize", options ({ "--block", "1.5" }), "--block needs a whole number" },
+        RefusedRender { "HugeBlockSize", options ({ "--block", "1e12" }), "--block needs a whole number" },
+        RefusedRender { "EightBits", options ({ "--bits", "8" }), "16, 24 or 32" },
+        RefusedRender { "MissingValue", options ({ "--seconds" }), "missing value for --seconds" },
+        RefusedRender { "UnknownOption", options ({ "--tail", "1" }), "unknown option --tail" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+//==============================================================================
+/** A tool that writes a file, with the arguments that name it. */
+struct WritingTool
+{
+    const char* name;
+    const char* path;
+    std::function<juce::StringArray (const juce::File& folder, const juce::File& output)> arguments;
+};
+
+void PrintTo (const WritingTool& tool, std::ostream* stream)
+{
+    *stream << tool.name;
+}
+
+class WritingTools : public ::testing::TestWithParam<WritingTool>
+{
+protected:
+    juce::StringArray commandFor (const juce::File& folder, const juce::File& output) const
+    {
+        juce::StringArray command { GetParam().path };
+        command.addArray (GetParam().arguments (folder, output));
+        return command;
+    }
+};
+
+TEST_P (WritingTools, RefuseAnOutputPathThatIsAFolderAndLeaveItAlone)
+{
+    const ScratchFolder scratch;
+    const auto empty = scratch.getChildFile ("empty"), full = scratch.getChildFile ("full");
+    ASSERT_TRUE (empty.createDirectory() && full.createDirectory());
+    ASSERT_TRUE (full.getChildFile ("kept.txt").replaceWithText ("kept"));
+
+    for (const auto& output : { empty, full })
+    {
+        const auto result = runTool (commandFor (scratch.folder, output));
+        EXPECT_GT (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains ("is a folder")) << result.output;
+        EXPECT_TRUE (output.isDirectory()) << output.getFullPathName();
+    }
+
+    EXPECT_EQ (full.getChildFile ("kept.txt").loadFileAsString(), "kept");
+}
+
+TEST_P (WritingTools, LeaveTheEarlierFileWhenTheWriteFails)
+{
+    const ScratchFolder scratch;
+    const auto output = scratch.getChildFile ("earlier");
+    ASSERT_TRUE (output.replaceWithText ("the earlier file"));
+
+    // A file-size limit of 4 KiB makes the write fail part-way, the way a full disk does; with
+    // the limit's signal ignored, the tool sees the failure as an error from the write.
+    juce::StringArray command { "/bin/sh", "-c", "trap '' XFSZ; ulimit -f 4; exec \"$0\" \"$@\"" };
+    command.addArray (commandFor (scratch.folder, output));
+
+    const auto numFilesBefore = scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+    const auto result = runTool (command);
+
+    EXPECT_GT (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("write " + output.getFullPathName())) << result.output;
+    EXPECT_EQ (output.loadFileAsString(), "the earlier file");
+
+    // Nor is the unfinished file left beside it.
+    EXPECT_EQ (scratch.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), numFilesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Tools, WritingTools,
+    ::testing::Values (WritingTool { "Render", TAVRELIN_RENDER_TOOL,
+                                     [] (const juce::File& folder, const juce::File& output)
+                                     {
+                                         const auto midi = folder.getChildFile ("note.mid");
+                                         writeOneSecondNote (midi);
+                                         return juce::StringArray { "--midi", midi.getFullPathName(), "--seconds", "0",
+                                                                    "--out", output.getFullPathName() };
+                                     } },
+                       WritingTool { "EditorPng", TAVRELIN_EDITOR_PNG_TOOL,
+                                     [] (const juce::File&, const juce::File& output)
+                                     {
+                                         return juce::StringArray { output.getFullPathName() };
+                                     } }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 } // namespace

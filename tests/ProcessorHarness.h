@@ -47,9 +47,7 @@ struct ProcessorHarness
             block.setSize (block.getNumChannels(), length, false, false, true);
 
             juce::MidiBuffer blockMidi;
-            for (const auto metadata : midi)
-                if (metadata.samplePosition >= start && metadata.samplePosition < start + length)
-                    blockMidi.addEvent (metadata.getMessage(), metadata.samplePosition - start);
+            blockMidi.addEvents (midi, start, length, -start);
 
             processor.processBlock (block, blockMidi);
 

@@ -6,8 +6,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -15,7 +18,12 @@ const char* const usage =
     "Usage: tavrelin-render [--out file.wav] [--midi file.mid] [--plugin Tavrelin.vst3]\n"
     "                       [--rate Hz] [--block samples] [--seconds tail] [--bits 16|24|32]\n"
     "Renders the MIDI file, or a short built-in phrase, through the plug-in into a WAV file\n"
-    "(32 bits means floating point). The tail is rendered after the last MIDI event.\n";
+    "(32 bits means floating point). The tail is rendered after the last MIDI event; the whole\n"
+    "rendering may last up to an hour.\n";
+
+/** Anything longer comes from a damaged or hostile MIDI file rather than music, and would fill the
+    disk for nothing; an hour also keeps every sample position far inside 64 bits at any rate. */
+constexpr double longestRenderingSeconds = 3600.0;
 
 struct RenderOptions
 {
@@ -27,6 +35,29 @@ struct RenderOptions
     double tailSeconds = 2.0;
     int bitsPerSample = 24;
 };
+
+/** The whole text as a finite number; nothing for "12abc", "inf", "nan" or an empty text. */
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto characters = text.toStdString();
+    char* end = nullptr;
+    const auto value = std::strtod (characters.c_str(), &end);
+
+    if (characters.empty() || end != characters.c_str() + characters.size() || ! std::isfinite (value))
+        return std::nullopt;
+
+    return value;
+}
+
+std::optional<int> parseWholeNumber (const juce::String& text)
+{
+    const auto value = parseNumber (text);
+
+    if (! value.has_value() || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
+        return std::nullopt;
+
+    return (int) *value;
+}
 
 /** Reads "--name value" (or "--name=value") pairs; returns an error text, empty when all is well. */
 juce::String parseOptions (const juce::StringArray& arguments, RenderOptions& options)
@@ -54,11 +85,28 @@ juce::String parseOptions (const juce::StringArray& arguments, RenderOptions& op
         if (name == "--plugin")         options.plugin = cwd.getChildFile (value);
         else if (name == "--midi")      options.midiFile = cwd.getChildFile (value);
         else if (name == "--out")       options.output = cwd.getChildFile (value);
-        else if (name == "--rate")      options.sampleRate = value.getDoubleValue();
-        else if (name == "--block")     options.blockSize = value.getIntValue();
-        else if (name == "--seconds")   options.tailSeconds = value.getDoubleValue();
-        else if (name == "--bits")      options.bitsPerSample = value.getIntValue();
-        else                            return "unknown option " + name;
+        else if (name == "--rate" || name == "--seconds")
+        {
+            const auto number = parseNumber (value);
+
+            if (! number.has_value())
+                return name + " needs a number, not \"" + value + "\"";
+
+            (name == "--rate" ? options.sampleRate : options.tailSeconds) = *number;
+        }
+        else if (name == "--block" || name == "--bits")
+        {
+            const auto number = parseWholeNumber (value);
+
+            if (! number.has_value())
+                return name + " needs a whole number, not \"" + value + "\"";
+
+            (name == "--block" ? options.blockSize : options.bitsPerSample) = *number;
+        }
+        else
+        {
+            return "unknown option " + name;
+        }
     }
 
     if (options.sampleRate < 8000.0 || options.sampleRate > 768000.0)
@@ -72,6 +120,25 @@ juce::String parseOptions (const juce::StringArray& arguments, RenderOptions& op
 
     if (options.bitsPerSample != 16 && options.bitsPerSample != 24 && options.bitsPerSample != 32)
         return "the bit depth must be 16, 24 or 32";
+
+    return {};
+}
+
+/** Checked before anything is rendered, so that a mistyped path costs no time; an error text, or empty. */
+juce::String checkPaths (const RenderOptions& options)
+{
+    if (! options.plugin.exists())
+        return "no plug-in at " + options.plugin.getFullPathName();
+
+    if (options.midiFile != juce::File() && ! options.midiFile.existsAsFile())
+        return "no MIDI file at " + options.midiFile.getFullPathName();
+
+    // Writing over a folder would replace it, and whatever it holds, with a WAV file.
+    if (options.output.isDirectory())
+        return options.output.getFullPathName() + " is a folder; --out needs a file name";
+
+    if (! options.output.getParentDirectory().isDirectory())
+        return "the folder " + options.output.getParentDirectory().getFullPathName() + " does not exist";
 
     return {};
 }
@@ -132,8 +199,14 @@ std::optional<MidiSource> readMidiFile (const juce::File& file)
     juce::MidiMessageSequence tempos;
     midiFile.findAllTempoEvents (tempos);
 
+    // A tempo of zero microseconds per quarter note would be an infinite tempo: keep the default.
     if (tempos.getNumEvents() > 0)
-        source.bpm = 60.0 / tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote();
+    {
+        const auto secondsPerQuarterNote = tempos.getEventPointer (0)->message.getTempoSecondsPerQuarterNote();
+
+        if (std::isfinite (secondsPerQuarterNote) && secondsPerQuarterNote > 0.0)
+            source.bpm = 60.0 / secondsPerQuarterNote;
+    }
 
     for (int track = 0; track < midiFile.getNumTracks(); ++track)
     {
@@ -195,25 +268,75 @@ std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const RenderOptions& opti
     return format.createInstanceFromDescription (*types.getFirst(), options.sampleRate, options.blockSize, error);
 }
 
-/** Plays the source through the plug-in block by block; each event lands at its own sample. */
-juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const MidiSource& source, const RenderOptions& options)
+/** Peak and RMS of everything rendered, gathered block by block. */
+class Levels
 {
-    const auto totalSamples = (int) std::llround ((source.endSeconds + options.tailSeconds) * options.sampleRate);
-    const auto numChannels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+public:
+    explicit Levels (int numChannels) : sumsOfSquares ((size_t) juce::jmax (0, numChannels), 0.0) {}
+
+    void add (const juce::AudioBuffer<float>& block, int numSamples)
+    {
+        for (size_t channel = 0; channel < sumsOfSquares.size(); ++channel)
+        {
+            const auto* samples = block.getReadPointer ((int) channel);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                peak = juce::jmax (peak, std::abs (samples[i]));
+                sumsOfSquares[channel] += (double) samples[i] * (double) samples[i];
+            }
+        }
+
+        numSamplesSeen += numSamples;
+    }
+
+    float getPeak() const noexcept { return peak; }
+
+    /** The channels' mean power, as an RMS level. */
+    float getRMS() const noexcept
+    {
+        if (numSamplesSeen == 0 || sumsOfSquares.empty())
+            return 0.0f;
+
+        auto sum = 0.0;
+
+        for (const auto channelSum : sumsOfSquares)
+            sum += channelSum / (double) numSamplesSeen;
+
+        return (float) std::sqrt (sum / (double) sumsOfSquares.size());
+    }
+
+    int getNumChannels() const noexcept { return (int) sumsOfSquares.size(); }
+    juce::int64 getNumSamples() const noexcept { return numSamplesSeen; }
+
+private:
+    std::vector<double> sumsOfSquares;
+    float peak = 0.0f;
+    juce::int64 numSamplesSeen = 0;
+};
+
+/** Plays the source through the plug-in block by block, each event at its own sample, and hands
+    every block to the writer as it comes, so that a long rendering never sits in memory whole.
+    False when the writer refuses a block. */
+bool render (juce::AudioPluginInstance& plugin, const MidiSource& source, const RenderOptions& options,
+             juce::int64 totalSamples, juce::AudioFormatWriter& writer, Levels& levels)
+{
+    const auto numOutputChannels = plugin.getTotalNumOutputChannels();
+    const auto numChannels = juce::jmax (plugin.getTotalNumInputChannels(), numOutputChannels);
 
     RenderPlayHead playHead (options.sampleRate, source.bpm);
     plugin.setPlayHead (&playHead);
     plugin.setNonRealtime (true);
     plugin.prepareToPlay (options.sampleRate, options.blockSize);
 
-    juce::AudioBuffer<float> output (plugin.getTotalNumOutputChannels(), totalSamples);
     juce::AudioBuffer<float> block (numChannels, options.blockSize);
     juce::MidiBuffer midi;
     int nextEvent = 0;
+    auto written = true;
 
-    for (int start = 0; start < totalSamples; start += options.blockSize)
+    for (juce::int64 start = 0; start < totalSamples && written; start += options.blockSize)
     {
-        const auto length = juce::jmin (options.blockSize, totalSamples - start);
+        const auto length = (int) juce::jmin ((juce::int64) options.blockSize, totalSamples - start);
         block.setSize (numChannels, length, false, false, true);
         block.clear();
         midi.clear();
@@ -221,63 +344,69 @@ juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const MidiSo
         for (; nextEvent < source.events.getNumEvents(); ++nextEvent)
         {
             const auto& message = source.events.getEventPointer (nextEvent)->message;
-            const auto position = (int) std::llround (message.getTimeStamp() * options.sampleRate) - start;
+            const auto position = (juce::int64) std::llround (message.getTimeStamp() * options.sampleRate) - start;
 
             if (position >= length)
                 break;
 
-            midi.addEvent (message, juce::jmax (0, position));
+            midi.addEvent (message, (int) juce::jmax ((juce::int64) 0, position));
         }
 
         playHead.setSamplePosition (start);
         plugin.processBlock (block, midi);
 
-        for (int channel = 0; channel < output.getNumChannels(); ++channel)
-            output.copyFrom (channel, start, block, channel, 0, length);
+        levels.add (block, length);
+        written = writer.writeFromFloatArrays (block.getArrayOfReadPointers(), numOutputChannels, length);
     }
 
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
-    return output;
+    return written;
 }
 
-bool writeWav (const juce::AudioBuffer<float>& audio, const RenderOptions& options)
+/** Renders into a temporary file beside the output and moves it into place only once it is
+    complete: a failed rendering or a full disk leaves whatever the output path held before. */
+std::optional<Levels> renderToWav (juce::AudioPluginInstance& plugin, const MidiSource& source,
+                                   const RenderOptions& options, juce::int64 totalSamples)
 {
-    options.output.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream> (options.output);
+    const juce::TemporaryFile temporary (options.output);
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
 
     if (! stream->openedOk())
-        return false;
+        return std::nullopt;
 
+    const auto numChannels = plugin.getTotalNumOutputChannels();
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (stream.get(), options.sampleRate,
-                                                                                             (unsigned int) audio.getNumChannels(),
+                                                                                             (unsigned int) numChannels,
                                                                                              options.bitsPerSample, {}, 0));
     if (writer == nullptr)
-        return false;
+        return std::nullopt;
 
-    stream.release(); // the writer owns the stream now
-    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    auto& file = *stream.release(); // the writer owns the stream now
+    Levels levels (numChannels);
+
+    // The writer's flush completes the header; the stream's own flush reports a failure to
+    // store the last bytes, which the writer's destructor would otherwise lose.
+    auto complete = render (plugin, source, options, totalSamples, *writer, levels) && writer->flush();
+    file.flush();
+    complete = complete && file.getStatus().wasOk();
+    writer.reset();
+
+    if (! complete || ! temporary.overwriteTargetFileWithTemporary())
+        return std::nullopt;
+
+    return levels;
 }
 
-void printSummary (const juce::AudioBuffer<float>& audio, const RenderOptions& options)
+void printSummary (const Levels& levels, const MidiSource& source, const RenderOptions& options)
 {
-    float peak = 0.0f;
-    double sumOfSquares = 0.0;
-
-    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-    {
-        peak = juce::jmax (peak, audio.getMagnitude (channel, 0, audio.getNumSamples()));
-        const auto rms = (double) audio.getRMSLevel (channel, 0, audio.getNumSamples());
-        sumOfSquares += rms * rms;
-    }
-
-    const auto rms = (float) std::sqrt (sumOfSquares / juce::jmax (1, audio.getNumChannels()));
     const auto toDecibels = [] (float gain) { return juce::Decibels::toString (juce::Decibels::gainToDecibels (gain), 1); };
 
     std::cout << options.output.getFullPathName() << ": "
-              << juce::String ((double) audio.getNumSamples() / options.sampleRate, 3) << " s, "
-              << audio.getNumChannels() << " ch, " << options.sampleRate << " Hz, " << options.bitsPerSample << "-bit, peak "
-              << toDecibels (peak) << ", RMS " << toDecibels (rms) << std::endl;
+              << juce::String ((double) levels.getNumSamples() / options.sampleRate, 3) << " s, "
+              << levels.getNumChannels() << " ch, " << options.sampleRate << " Hz, " << options.bitsPerSample << "-bit, "
+              << juce::String (source.bpm, 2) << " BPM, peak " << toDecibels (levels.getPeak())
+              << ", RMS " << toDecibels (levels.getRMS()) << std::endl;
 }
 
 int run (const juce::StringArray& arguments)
@@ -296,13 +425,31 @@ int run (const juce::StringArray& arguments)
         return 2;
     }
 
+    if (const auto problem = checkPaths (options); problem.isNotEmpty())
+    {
+        std::cerr << "tavrelin-render: " << problem << std::endl;
+        return 1;
+    }
+
     const auto source = options.midiFile == juce::File() ? std::optional<MidiSource> (builtInPhrase())
                                                          : readMidiFile (options.midiFile);
     if (! source.has_value())
     {
-        std::cerr << "tavrelin-render: cannot read " << options.midiFile.getFullPathName() << std::endl;
+        std::cerr << "tavrelin-render: " << options.midiFile.getFullPathName() << " is not a Standard MIDI file" << std::endl;
         return 1;
     }
+
+    // Compared before any conversion to samples: the sum may be beyond every integer type.
+    const auto seconds = source->endSeconds + options.tailSeconds;
+
+    if (! (seconds <= longestRenderingSeconds))
+    {
+        std::cerr << "tavrelin-render: the rendering would last " << juce::String (seconds, 1)
+                  << " s; the longest allowed is " << juce::String (longestRenderingSeconds, 0) << " s" << std::endl;
+        return 1;
+    }
+
+    const auto totalSamples = (juce::int64) std::llround (seconds * options.sampleRate);
 
     juce::String error;
     auto plugin = loadPlugin (options, error);
@@ -313,16 +460,16 @@ int run (const juce::StringArray& arguments)
         return 1;
     }
 
-    const auto audio = render (*plugin, *source, options);
+    const auto levels = renderToWav (*plugin, *source, options, totalSamples);
     plugin.reset();
 
-    if (! writeWav (audio, options))
+    if (! levels.has_value())
     {
         std::cerr << "tavrelin-render: cannot write " << options.output.getFullPathName() << std::endl;
         return 1;
     }
 
-    printSummary (audio, options);
+    printSummary (*levels, *source, options);
     return 0;
 }
 } // namespace
@@ -334,7 +481,7 @@ int main (int argc, char* argv[])
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.add (argv[i]);
+        arguments.add (juce::String::fromUTF8 (argv[i]));
 
     return run (arguments);
 }
