@@ -518,7 +518,7 @@ TEST_F (EditorFixture, SnapshotColours)
         { "window background", 1164, 532, 0xff292929 },
         { "window background left of the keyboard", 3, 500, 0xff292929 },
         { "band behind the panels", 4, 100, 0xff272727 },
-        { "band under a placeholder", 300, 60, 0xff272727 },
+        { "band between two of oscillator 1's knobs", 300, 60, 0xff272727 },
         { "oscillator 4 square", 1168 + 89, 336 + 183, 0xff00c3e3 },
         { "oscillator 2 square", 1168 + 107, 336 + 183, 0xfff39c12 },
         { "oscillator 1 square", 1168 + 125, 336 + 183, 0xffe74c3c },

@@ -234,6 +234,58 @@ TEST_F (SectionPanelFixture, EveryToggleLightsInTheColourOfWhatItSwitches)
     }
 }
 
+/** Every knob, fader and editable caption of every panel, destination panels included. */
+void collectSliders (juce::Component& parent, std::vector<juce::Slider*>& sliders, std::vector<juce::Label*>& captions)
+{
+    for (auto* c : parent.getChildren())
+    {
+        // A number box's own text editor is part of the box, not a caption.
+        if (dynamic_cast<juce::Slider*> (c) != nullptr)
+        {
+            if (auto* slider = dynamic_cast<HoverTracking<juce::Slider>*> (c))
+                sliders.push_back (slider);
+
+            continue;
+        }
+
+        if (auto* label = dynamic_cast<juce::Label*> (c); label != nullptr && label->isEditableOnSingleClick())
+            captions.push_back (label);
+
+        collectSliders (*c, sliders, captions);
+    }
+}
+
+TEST_F (SectionPanelFixture, EveryKnobFaderAndCaptionWearsTheSharedLook)
+{
+    std::vector<juce::Slider*> sliders;
+    std::vector<juce::Label*> captions;
+    collectSliders (*editor, sliders, captions);
+    EXPECT_GE (sliders.size(), 60u);
+    EXPECT_EQ (captions.size(), sliders.size());
+
+    for (auto* slider : sliders)
+    {
+        SCOPED_TRACE (slider->getParentComponent()->getName() + " " + slider->getBounds().toString());
+        EXPECT_EQ (slider->findColour (juce::Slider::thumbColourId), knobThumbColour);
+
+        if (slider->isRotary())
+        {
+            EXPECT_EQ (slider->findColour (juce::Slider::rotarySliderFillColourId), controlTextColour);
+            EXPECT_EQ (slider->findColour (juce::Slider::rotarySliderOutlineColourId), knobTrackColour);
+        }
+        else
+        {
+            EXPECT_EQ (slider->findColour (juce::Slider::trackColourId), controlTextColour);
+            EXPECT_EQ (slider->findColour (juce::Slider::backgroundColourId), knobTrackColour);
+        }
+    }
+
+    for (auto* caption : captions)
+    {
+        EXPECT_FLOAT_EQ (caption->getFont().getHeight(), 10.5f) << caption->getText();
+    }
+}
+
 //==============================================================================
 /** A control and its parameter: value is a plain value of the parameter, away from its default,
     that the widget shows as the same number (a choice as its index, a switch as 0 or 1). */
