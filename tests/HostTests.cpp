@@ -1,8 +1,9 @@
 // Loads the built Tavrelin.vst3 through JUCE's VST3 hosting and checks what a DAW sees:
-// the class description, the parameters, the buses, the latency, the audio and the saved state,
-// also under the call patterns of strict hosts. The last tests drive the command-line tools, with
+// the class description, the parameters, the buses, the latency, the audio, the saved state and
+// the editor in a host window, also under the call patterns of strict hosts. The last tests drive the command-line tools, with
 // good input and with bad.
 
+#include "EditorTestSupport.h"
 #include "ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace
 {
+using EditorTestSupport::deliverPendingMessages;
+
 constexpr double defaultSampleRate = 48000.0;
 constexpr int defaultBlockSize = 512;
 
@@ -358,6 +361,41 @@ TEST_P (HostedTavrelinSampleRates, PlaysFiniteAudioAtEveryCommonRate)
 INSTANTIATE_TEST_SUITE_P (Rates, HostedTavrelinSampleRates,
                           ::testing::Values (22050.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0),
                           [] (const auto& testInfo) { return std::to_string ((int) testInfo.param); });
+
+TEST_F (HostedTavrelin, OpensAndClosesItsFixedSizeEditorInAHostWindowWhilePlaying)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display to open the editor on";
+
+    ASSERT_TRUE (plugin->hasEditor());
+    prepare (48000.0, 256);
+
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> window (plugin->createEditorIfNeeded());
+        ASSERT_NE (window, nullptr);
+        EXPECT_EQ (window->getWidth(), 1328);
+        EXPECT_EQ (window->getHeight(), 536);
+
+        window->addToDesktop (0);
+        window->setVisible (true);
+        deliverPendingMessages();
+
+        // The editor's timers and the host's blocks take turns on two threads in a DAW; here
+        // they take turns on one, which still drives both sides of every shared value.
+        juce::MidiBuffer note;
+        note.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        EXPECT_TRUE (allFinite (process (256, note)));
+        deliverPendingMessages();
+        EXPECT_TRUE (allFinite (process (256)));
+
+        // As a host closes it: the plug-in lets go of its view before the host window goes.
+        window.reset();
+        deliverPendingMessages();
+    }
+
+    plugin->releaseResources();
+}
 
 TEST_F (HostedTavrelin, SurvivesRepeatedPrepareAndReleaseCycles)
 {
