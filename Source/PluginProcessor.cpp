@@ -63,6 +63,9 @@ void TavrelinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     Synthesiser::setRetriggerMode (1);
 
+    // Re-activating the plug-in is the user's way out of a key whose release was lost.
+    synthesiser.forgetHeldKeys();
+
     processSpec = { sampleRate, (juce::uint32) samplesPerBlock, (juce::uint32) getTotalNumOutputChannels() };
     outputGain.prepare (processSpec);
 
@@ -101,9 +104,11 @@ void TavrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (! position.hasValue())
         return;
 
-    // A tempo that is not a finite positive number would stall tempo-synchronised rates.
-    if (const auto bpm = position->getBpm(); bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
-        hostTempo.store ((float) *bpm, std::memory_order_relaxed);
+    // A tempo that is not a finite positive number (once stored in single precision) would
+    // stall tempo-synchronised rates.
+    if (const auto bpm = position->getBpm(); bpm.hasValue())
+        if (const auto tempo = (float) *bpm; std::isfinite (tempo) && tempo > 0.0f)
+            hostTempo.store (tempo, std::memory_order_relaxed);
 
     // The synthesiser adds into the block, so it must start silent whatever the host left.
     buffer.clear();
@@ -114,15 +119,15 @@ void TavrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     // announced block only: a longer block is rendered in pieces of that size.
     const auto pieceLength = (int) processSpec.maximumBlockSize;
 
+    // Not prepared yet: nothing to render with.
+    if (pieceLength == 0)
+        return;
+
     if (numSamples <= pieceLength)
     {
         renderBlock (buffer, midiMessages);
         return;
     }
-
-    // Not prepared yet: nothing to render with.
-    if (pieceLength == 0)
-        return;
 
     for (int start = 0; start < numSamples; start += pieceLength)
     {
@@ -132,6 +137,20 @@ void TavrelinAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
         pieceMidi.addEvents (midiMessages, start, length, -start);
         renderBlock (piece, pieceMidi);
     }
+}
+
+void TavrelinAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    buffer.clear();
+    midiKeyboardState.processNextMidiBuffer (midiMessages, 0, buffer.getNumSamples(), true);
+
+    // Not prepared yet: there is no voice to hand the events to.
+    if (synthesiser.getSampleRate() == 0.0)
+        return;
+
+    // A target without channels: the events are handled in order and nothing is rendered.
+    juce::AudioBuffer<float> noOutput;
+    synthesiser.renderNextBlock (noOutput, midiMessages, 0, 2 * buffer.getNumSamples());
 }
 
 void TavrelinAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)

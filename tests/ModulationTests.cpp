@@ -153,8 +153,9 @@ TEST (Lfo, PulsewidthWarpIsANumberAtEveryWidth)
 
     EXPECT_EQ (warpPulsewidth (0.3f, 0.5f), 0.3f);
     EXPECT_EQ (warpPulsewidth (0.125f, 0.25f), 0.25f);
-    EXPECT_EQ (warpPulsewidth (1.0f, 1.0f), 1.0f);
-    EXPECT_EQ (warpPulsewidth (1.0001f, 1.0f), 1.0f);
+    // Width 1 plays only the first half: the end of the cycle stays where the first part ends.
+    EXPECT_EQ (warpPulsewidth (1.0f, 1.0f), 0.5f);
+    EXPECT_EQ (warpPulsewidth (1.0001f, 1.0f), 0.5f);
     EXPECT_EQ (warpPulsewidth (0.5f, 0.0f), 0.75f);
 }
 

@@ -88,9 +88,24 @@ void InformationComponent::resized()
 void InformationComponent::buttonClicked (juce::Button* button)
 {
     if (button == &aboutButton)
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, aboutTitle, aboutMessage, "Close");
+        showAboutBox();
     else if (button == &initButton)
         restoreFactoryDefaults (processor);
+}
+
+void InformationComponent::showAboutBox()
+{
+    // The framework's own message box, but kept here rather than left to delete itself.
+    aboutBox.reset (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (
+        aboutTitle, aboutMessage, "Close", {}, {}, juce::MessageBoxIconType::NoIcon, 1, nullptr));
+
+    aboutBox->enterModalState (true,
+                               juce::ModalCallbackFunction::create ([safeThis = juce::Component::SafePointer<InformationComponent> (this)] (int)
+                                                                    {
+                                                                        if (safeThis != nullptr)
+                                                                            safeThis->aboutBox.reset();
+                                                                    }),
+                               false);
 }
 
 void InformationComponent::timerCallback()

@@ -29,5 +29,11 @@ private:
     juce::TextButton initButton;
     juce::DrawableButton aboutButton { {}, juce::DrawableButton::ImageFitted };
 
+    /** The open About box. It belongs to this panel, so it closes with the editor instead of
+        outliving it (and the plug-in's code, once the host unloads it). */
+    std::unique_ptr<juce::AlertWindow> aboutBox;
+
+    void showAboutBox();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InformationComponent)
 };

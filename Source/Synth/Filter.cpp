@@ -44,7 +44,9 @@ float StateVariableFilter::process (float x, double g, float q, int type) noexce
 
 namespace
 {
-/** 1 - (2 - 3a)^2 / 3 for the knee, from the side of the sign. */
+/** 1 - (2 - 3a)^2 / 3 for the knee, from the side of the sign. The square goes through the fast
+    exponential where that is accurate; close to the top of the knee its argument leaves the
+    approximation's range (it would dip before the jump to 1), so there the square is exact. */
 float softKnee (float a) noexcept
 {
     const auto d = (double) a * -3.0 + 2.0;
@@ -52,7 +54,9 @@ float softKnee (float a) noexcept
     if (! (d > 0.0))
         return 1.0f;
 
-    return (float) (1.0 - juce::dsp::FastMathApproximations::exp (2.0 * std::log (d)) / 3.0);
+    const auto logOfSquare = 2.0 * std::log (d);
+    const auto square = logOfSquare < -6.0 ? d * d : juce::dsp::FastMathApproximations::exp (logOfSquare);
+    return (float) (1.0 - square / 3.0);
 }
 } // namespace
 

@@ -67,6 +67,13 @@ void Synthesiser::setMidiPositionScale (int newScale) noexcept
     midiPositionScale = std::max (1, newScale);
 }
 
+void Synthesiser::forgetHeldKeys() noexcept
+{
+    const juce::ScopedLock sl (lock);
+    heldNotes.clear(); // keeps its reserved room
+    numberOfPressedKeys = 0;
+}
+
 //==============================================================================
 void Synthesiser::renderNextBlock (juce::AudioBuffer<float>& outputAudio, const juce::MidiBuffer& inputMidi,
                                   int startSample, int numSamples)

@@ -49,7 +49,12 @@ public:
         multiplied by this, so that every event lands at its own time. */
     void setMidiPositionScale (int newScale) noexcept;
 
-    /** Adds the voices' sound to the given span, applying each MIDI event at its position. */
+    /** Forgets every held key and sets the pressed-key count to 0, so that a key whose release
+        never arrived cannot hang on. */
+    void forgetHeldKeys() noexcept;
+
+    /** Adds the voices' sound to the given span, applying each MIDI event at its position. A
+        buffer without channels renders nothing but still handles every event in order. */
     void renderNextBlock (juce::AudioBuffer<float>& outputAudio, const juce::MidiBuffer& inputMidi,
                           int startSample, int numSamples);
 

@@ -48,9 +48,11 @@ constexpr int randomLfo = 5;
 // oscillator or by oscillator 3, then ring modulation by the same two.
 constexpr int phaseModulationByOther = 4, phaseModulationBy3 = 5, ringModulationByOther = 6, ringModulationBy3 = 7;
 
-/** scale x exp (x) by the fast exponential, with the scale applied to its numerator. */
+/** scale x exp (x) by the fast exponential, with the scale applied to its numerator; held at
+    its extremes where the approximation stops rising, as risingFastExp is. */
 double scaledFastExp (double scale, double x) noexcept
 {
+    x = juce::jlimit (-VoiceFunctions::fastExpPeak, VoiceFunctions::fastExpPeak, x);
     const auto numerator = 1680.0 + x * (840.0 + x * (180.0 + x * (20.0 + x)));
     const auto denominator = 1680.0 + x * (-840.0 + x * (180.0 + x * (-20.0 + x)));
     return scale * numerator / denominator;
@@ -273,6 +275,10 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
             clearCurrentNote();
             baseIncrement = 0.0f;
             oscillatorPhases.fill (0.0f);
+
+            // Nothing is held any more: the next legato note must start the envelopes again,
+            // also after a note that ended without a release (envelope 1 switched off).
+            legatoNoteHeld = false;
             return;
         }
 
@@ -357,14 +363,17 @@ void Voice::addModulation (PhaseDestinations& d, float value) noexcept
 
 float Voice::envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& controls, size_t index) noexcept
 {
-    // A switched-off envelope holds its stage silent (and, for envelope 1, ends the note).
+    auto& levelModulation = modulationAccumulators.envelopeLevel[index];
+
+    // A switched-off envelope holds its stage silent (and, for envelope 1, ends the note), and
+    // drops what is routed to it, so that it starts from its own level when switched on again.
     if (! controls.power->get())
     {
         envelope.reset();
+        levelModulation = 0.0f;
         return 0.0f;
     }
 
-    auto& levelModulation = modulationAccumulators.envelopeLevel[index];
     const auto level = limitFloat ((float) ((double) levelModulation * 0.01) + smoothers.envelopeLevel[index].getNextValue(), 0.0, 1.0);
     levelModulation = 0.0f;
 
@@ -379,11 +388,15 @@ float Voice::envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& contr
 void Voice::renderLfo() noexcept
 {
     auto& lfo = *lfoParameters;
-
-    if (! lfo.power->get())
-        return;
-
     auto& modulation = modulationAccumulators;
+
+    // Switched off, the LFO stands still and drops what is routed to it.
+    if (! lfo.power->get())
+    {
+        modulation.lfoFrequency = 0.0f;
+        modulation.lfoLevel = 0.0f;
+        return;
+    }
     modulation.lfoLevel = (float) ((double) modulation.lfoLevel * 0.01);
 
     const auto frequency = limitFloat (smoothers.lfoFrequency.getNextValue() + modulation.lfoFrequency, 0.01, 100.0);
@@ -456,11 +469,15 @@ template <int number>
 float Voice::renderShapedOscillator (ShapedOscillatorParameters<number>& parameters, juce::AudioParameterBool& glideSwitch) noexcept
 {
     constexpr auto index = (size_t) number - 1;
+    auto& shapeModulation = modulationAccumulators.shape[index];
 
     if (! parameters.power->get())
+    {
+        shapeModulation = 0.0f;
+        dropOscillatorModulation (index);
         return 0.0f;
+    }
 
-    auto& shapeModulation = modulationAccumulators.shape[index];
     const auto shapeOffset = (float) ((double) shapeModulation * 0.01);
     shapeModulation = 0.0f;
 
@@ -492,7 +509,10 @@ float Voice::renderOscillator3() noexcept
     auto& parameters = *oscillator3Parameters;
 
     if (! parameters.power->get())
+    {
+        dropOscillatorModulation (index);
         return 0.0f;
+    }
 
     const auto inputs = takeOscillatorInputs (index, 64.0);
     auto waveformPhase = advanceOscillator (index, parameters.octave->get(), inputs.transpose, *glideParameters->oscillator3)
@@ -512,6 +532,13 @@ float Voice::renderNoise() noexcept
 
     const auto level = limitFloat (smoothers.level[3].getNextValue(), 0.0, 1.0);
     return level * waveformGenerator.whiteNoise();
+}
+
+void Voice::dropOscillatorModulation (size_t index) noexcept
+{
+    // A switched-off oscillator must not come back with everything gathered while it was off.
+    modulationAccumulators.transpose[index] = 0.0f;
+    modulationAccumulators.phase[index] = 0.0f;
 }
 
 Voice::OscillatorInputs Voice::takeOscillatorInputs (size_t index, double transposeLimit) noexcept
@@ -538,7 +565,7 @@ float Voice::advanceOscillator (size_t index, int octave, float transpose, juce:
                                : targetIncrements[index];
 
     const auto semitones = 12.0f * (float) octave + ((transpose + pitchBend) + voicingParameters->transpose->get());
-    targetIncrements[index] = (float) (juce::dsp::FastMathApproximations::exp ((double) semitones * 0.057762265046666664)
+    targetIncrements[index] = (float) (VoiceFunctions::risingFastExp ((double) semitones * 0.057762265046666664)
                                        * (double) baseIncrement);
 
     return oscillatorPhases[index] += glided;
@@ -590,7 +617,13 @@ float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<flo
     }
 
     const auto inputSum = ((routed[1] + routed[0]) + routed[2]) + routed[3];
-    return filterParameters->power->get() ? filter (inputSum) : inputSum;
+
+    if (filterParameters->power->get())
+        return filter (inputSum);
+
+    // Switched off, the filter drops its cutoff modulation rather than saving it up.
+    modulationAccumulators.cutoff = 0.0f;
+    return inputSum;
 }
 
 float Voice::filter (float input) noexcept
@@ -617,7 +650,7 @@ float Voice::filter (float input) noexcept
         {
             const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (playedNote)
                              / juce::MidiMessage::getMidiNoteInHertz (48);
-            keyFollow = { playedNote, FastMath::exp (std::log (ratio)) };
+            keyFollow = { playedNote, VoiceFunctions::risingFastExp (std::log (ratio)) };
         }
 
         cutoff = (float) ((double) cutoff * keyFollow.factor);

@@ -70,6 +70,7 @@ private:
     float routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered) noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, EnvelopeControls& controls) noexcept;
 
+    void dropOscillatorModulation (size_t index) noexcept;
     OscillatorInputs takeOscillatorInputs (size_t index, double transposeLimit) noexcept;
     float advanceOscillator (size_t index, int octave, float transpose, juce::AudioParameterBool& glideSwitch) noexcept;
     float shapePhase (int waveshaper, size_t modulator, float phase, float shape) const noexcept;

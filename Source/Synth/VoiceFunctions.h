@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_dsp/juce_dsp.h>
+
 #include <cmath>
 
 /** Small pure functions that the voice's stages share. */
@@ -37,6 +39,17 @@ inline float applyGlide (float target, float current, float timeMs, float sample
     return (target - current) * twoPi / samples + current;
 }
 
+/** Where JUCE's fast exponential peaks: it rises from exp (-x) to about exp (x) for x up to
+    here, then falls back towards 1 (and mirrors that below -x). */
+constexpr double fastExpPeak = 6.10117163967644;
+
+/** The fast exponential held at its extremes beyond the range where it rises, so that a pitch or
+    a cutoff pushed further never turns back. Inside that range it is the fast exponential itself. */
+inline double risingFastExp (double x) noexcept
+{
+    return juce::dsp::FastMathApproximations::exp (juce::jlimit (-fastExpPeak, fastExpPeak, x));
+}
+
 /** Brings a phase that has run past its period back into it. One subtraction is the usual
     case; an oscillator pitched above the rate can run several periods ahead in one sample. */
 inline float wrapPhase (float phase, float period) noexcept
@@ -51,11 +64,11 @@ inline float wrapPhase (float phase, float period) noexcept
 }
 
 /** The second part of the pulse-width warp: phases w..1 onto 0.5..1. With no second part left
-    (w = 1) the phase sits at the end of the cycle. */
+    (w = 1) the phase stays where the first part ends, so only the first half is ever played. */
 inline float warpSecondPart (float p, float w) noexcept
 {
     if (w >= 1.0f)
-        return 1.0f;
+        return 0.5f;
 
     return (float) (((double) p - (double) w) * 0.5 / (1.0 - (double) w) + 0.5);
 }
