@@ -76,3 +76,16 @@ int WaveformGenerator::nextRandomInteger() noexcept
 
     return (int) ((next >> 16) & 0x7fff);
 }
+
+juce::int64 WaveformGenerator::nextNoiseSeed() noexcept
+{
+    // Odd steps of the golden ratio keep the seeds of successive generators far apart.
+    return noiseSeed.fetch_add ((juce::int64) 0x9e3779b97f4a7c15ull, std::memory_order_relaxed);
+}
+
+void WaveformGenerator::restartRandomSources (juce::uint32 state) noexcept
+{
+    randomState.store (state, std::memory_order_relaxed);
+    sampleAndHoldValue.store (0.0f, std::memory_order_relaxed);
+    noiseSeed.store ((juce::int64) state, std::memory_order_relaxed);
+}

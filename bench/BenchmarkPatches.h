@@ -1,0 +1,75 @@
+#pragma once
+
+#include "PluginProcessor.h"
+
+/** The patches the benchmark measures. The reference renders play them too, so that every
+    measured case is also pinned sample for sample. */
+namespace BenchmarkPatches
+{
+inline void defaultPatch (TavrelinAudioProcessor&) {}
+
+inline void threeShapedOscillators (TavrelinAudioProcessor& p)
+{
+    *p.oscillator1Parameters.waveshaper = 1;
+    *p.oscillator1Parameters.shape = 0.7f;
+    *p.oscillator2Parameters.power = true;
+    *p.oscillator2Parameters.waveshaper = 4;
+    *p.oscillator2Parameters.transpose = 7.0f;
+    *p.oscillator3Parameters.power = true;
+    *p.oscillator3Parameters.octave = -1;
+}
+
+inline void resonantDrivenFilter (TavrelinAudioProcessor& p)
+{
+    *p.filterParameters.type = 0;
+    *p.filterParameters.cutoff = 1200.0f;
+    *p.filterParameters.resonance = 0.7f;
+    *p.filterParameters.drive = 12.0f;
+}
+
+/** The LFO and envelope 2 modulating several destinations, with the noise on. */
+inline void modulated (TavrelinAudioProcessor& p)
+{
+    threeShapedOscillators (p);
+    resonantDrivenFilter (p);
+    *p.oscillator4Parameters.power = true;
+    *p.lfoParameters.power = true;
+    *p.lfoParameters.oscillatorsTranspose = 0.3f;
+    *p.lfoParameters.oscillatorsPhase = 20.0f;
+    *p.lfoParameters.filterCutoff = 30.0f;
+    *p.lfoParameters.envelopesLevel = 20.0f;
+    *p.envelope2Parameters.power = true;
+    *p.envelope2Parameters.decay = 400.0f;
+    *p.envelope2Parameters.sustain = 0.3f;
+    *p.envelope2Parameters.oscillatorsShape = 30.0f;
+    *p.envelope2Parameters.filterCutoff = 40.0f;
+    *p.envelope2Parameters.lfoFrequency = 10.0f;
+    *p.velocityParameters.power = true;
+    *p.velocityParameters.filterCutoff = 20.0f;
+}
+
+/** One note held, or a legato phrase of overlapping eighth notes at 120 BPM: MIDI for a
+    rendering of numSamples at the given rate. */
+inline juce::MidiBuffer phrase (bool legato, int numSamples, double rate)
+{
+    juce::MidiBuffer midi;
+
+    if (! legato)
+    {
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+        return midi;
+    }
+
+    const auto step = juce::roundToInt (rate * 0.125);
+    const int notes[] = { 48, 55, 60, 63, 67, 63, 60, 55 };
+
+    for (int i = 0, position = 0; position < numSamples; ++i, position += step)
+    {
+        const auto note = notes[i % 8];
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
+        midi.addEvent (juce::MidiMessage::noteOff (1, note), juce::jmin (numSamples - 1, position + step + step / 4));
+    }
+
+    return midi;
+}
+} // namespace BenchmarkPatches
