@@ -4,6 +4,8 @@
 #include "Synth/Sound.h"
 #include "Synth/Voice.h"
 
+#include <cstring>
+
 namespace
 {
 const juce::Identifier stateTag { "tavrelinParameters" };
@@ -71,6 +73,7 @@ void TavrelinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     oversampling.initProcessing ((size_t) samplesPerBlock);
     oversampling.reset();
+    silentDownsampledBlocks = 0;
     pieceMidi.ensureSize (16384);
 
     currentLeftSideComponent = 0;
@@ -153,22 +156,68 @@ void TavrelinAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buf
     synthesiser.renderNextBlock (noOutput, midiMessages, 0, 2 * buffer.getNumSamples());
 }
 
+namespace
+{
+/** True when every sample is exactly +0 (a NaN or a -0 counts as sound). */
+bool isSilent (const float* samples, int numSamples) noexcept
+{
+    juce::uint32 bits = 0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        juce::uint32 sampleBits;
+        std::memcpy (&sampleBits, samples + i, sizeof sampleBits);
+        bits |= sampleBits;
+    }
+
+    return bits == 0;
+}
+} // namespace
+
 void TavrelinAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    juce::dsp::AudioBlock<float> block (buffer);
-    juce::dsp::ProcessContextReplacing<float> context (block);
+    const auto numSamples = buffer.getNumSamples();
 
-    auto upsampled = oversampling.processSamplesUp (context.getInputBlock());
-    float* upsampledChannels[] = { upsampled.getChannelPointer (0), upsampled.getChannelPointer (1) };
-    juce::AudioBuffer<float> upsampledBuffer (upsampledChannels, 2, (int) upsampled.getNumSamples());
-    synthesiser.renderNextBlock (upsampledBuffer, midiMessages, 0, upsampledBuffer.getNumSamples());
+    // The input is silent, and up-sampling silence from a silent state gives exact zeros: the
+    // oversampler is only asked for its storage, which is cleared here instead.
+    const float* const noInputChannels[] = { nullptr };
+    auto upsampled = oversampling.processSamplesUp ({ noInputChannels, 0, (size_t) numSamples });
+    auto* voiceChannel = upsampled.getChannelPointer (0);
+    const auto numVoiceSamples = (int) upsampled.getNumSamples();
+    juce::FloatVectorOperations::clear (voiceChannel, numVoiceSamples);
 
-    oversampling.processSamplesDown (context.getOutputBlock());
+    // The voice writes the same sample to every channel, so one channel is rendered, brought
+    // down and scaled, and then copied to the others.
+    juce::AudioBuffer<float> voiceBuffer (&voiceChannel, 1, numVoiceSamples);
+    synthesiser.renderNextBlock (voiceBuffer, midiMessages, 0, numVoiceSamples);
 
-    outputGain.setGainLinear (juce::Decibels::decibelsToGain (outputParameters.gain->get()));
-    outputGain.process (context);
+    float* outputChannel = buffer.getWritePointer (0);
+    juce::dsp::AudioBlock<float> output (&outputChannel, 1, (size_t) numSamples);
 
-    scopeCapture.process (buffer.getReadPointer (0), (size_t) buffer.getNumSamples());
+    if (isSilent (voiceChannel, numVoiceSamples))
+        ++silentDownsampledBlocks;
+    else
+        silentDownsampledBlocks = 0;
+
+    // Once silence has passed through the down-sampler twice, its state has settled at exactly
+    // zero (it snaps tiny values to zero after every block): more silence would come out as
+    // exact zeros, so the filtering is skipped. The buffer is already cleared.
+    if (silentDownsampledBlocks <= requiredSilentBlocks)
+    {
+        oversampling.processSamplesDown (output);
+
+        if (! isSilent (outputChannel, numSamples))
+            silentDownsampledBlocks = 0;
+
+        outputGain.setGainLinear (juce::Decibels::decibelsToGain (outputParameters.gain->get()));
+        juce::dsp::ProcessContextReplacing<float> context (output);
+        outputGain.process (context);
+
+        for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
+            buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
+    }
+
+    scopeCapture.process (buffer.getReadPointer (0), (size_t) numSamples);
 }
 
 void TavrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -93,6 +93,10 @@ private:
         when preparing. */
     juce::MidiBuffer pieceMidi;
 
+    /** Blocks in a row in which silence went into the down-sampler and came out of it. */
+    int silentDownsampledBlocks = 0;
+    static constexpr int requiredSilentBlocks = 2;
+
 public:
     juce::MidiKeyboardState midiKeyboardState;
     ScopeFifo scopeFifo;
