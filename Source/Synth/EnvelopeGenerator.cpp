@@ -54,9 +54,9 @@ void EnvelopeGenerator::reset() noexcept
     state = idle;
 }
 
-double EnvelopeGenerator::stepFor (float time, float sampleRate) noexcept
+double EnvelopeGenerator::stepFor (SegmentStep& step, float time, float sampleRate) noexcept
 {
-    return 1.0 / (double) (time * sampleRate);
+    return step.get ({ time, sampleRate }, [] (const std::array<float, 2>& in) { return 1.0 / (double) (in[0] * in[1]); });
 }
 
 void EnvelopeGenerator::advance (float sampleRate) noexcept
@@ -66,7 +66,7 @@ void EnvelopeGenerator::advance (float sampleRate) noexcept
         case attack:
             if (attackTime > 0.0f)
             {
-                position = (float) ((double) position + stepFor (attackTime, sampleRate));
+                position = (float) ((double) position + stepFor (attackStep, attackTime, sampleRate));
                 value = position; // the last step may overshoot 1 a little; the value keeps it
 
                 if (position < 1.0f)
@@ -80,7 +80,7 @@ void EnvelopeGenerator::advance (float sampleRate) noexcept
         case decay:
             if (decayTime > 0.0f)
             {
-                position = (float) ((double) position - stepFor (decayTime, sampleRate));
+                position = (float) ((double) position - stepFor (decayStep, decayTime, sampleRate));
 
                 // Below zero the power is not a number; the limit turns that into 0.
                 auto shape = curve (position);
@@ -104,7 +104,7 @@ void EnvelopeGenerator::advance (float sampleRate) noexcept
         case release:
             if (releaseTime > 0.0f)
             {
-                position = (float) ((double) position - stepFor (releaseTime, sampleRate));
+                position = (float) ((double) position - stepFor (releaseStep, releaseTime, sampleRate));
 
                 if (position > 0.0f)
                 {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <array>
+
+#include "CachedValue.h"
+
 /** A five-state envelope with a linear attack and curved decay and release, advanced one
     sample at a time. The voice holds two: the amplitude envelope and a modulation envelope. */
 class EnvelopeGenerator
@@ -38,8 +42,11 @@ public:
     bool isIdle() const noexcept { return state == idle; }
 
 private:
-    /** How far one sample moves along a segment of the given length. */
-    static double stepFor (float time, float sampleRate) noexcept;
+    using SegmentStep = CachedValue<std::array<float, 2>, double>;
+
+    /** How far one sample moves along a segment of the given length; worked out again only
+        when the segment's time or the rate changes. */
+    static double stepFor (SegmentStep& step, float time, float sampleRate) noexcept;
 
     int state = idle;
     float value = 0.0f;
@@ -49,4 +56,5 @@ private:
     float decayTime;
     float sustainLevel;
     float releaseTime;
+    SegmentStep attackStep, decayStep, releaseStep;
 };

@@ -6,9 +6,16 @@
 
 double FilterStage::process (double x, double g, double k, double inputMix, double bandMix, double lowMix) noexcept
 {
-    a1 = 1.0 / (1.0 + g * (g + k));
-    a2 = g * a1;
-    a3 = g * a2;
+    const auto [a1, a2, a3] = coefficients.get ({ g, k }, [] (const std::array<double, 2>& in)
+    {
+        const auto [cutoff, damping] = in;
+        Coefficients c;
+        c.a1 = 1.0 / (1.0 + cutoff * (cutoff + damping));
+        c.a2 = cutoff * c.a1;
+        c.a3 = cutoff * c.a2;
+        return c;
+    });
+
     m0 = inputMix;
     m1 = bandMix;
     m2 = lowMix;
@@ -28,11 +35,12 @@ float StateVariableFilter::process (float x, double g, float q, int type) noexce
     {
         // Two Butterworth sections make a fourth-order Butterworth low-pass; the resonance
         // reaches the first only.
-        const auto first = (float) stages[0].process (x, g, 1.0 / (double) (q * 0.54119605f), 0.0, 0.0, 1.0);
+        const auto k = lowPass24Damping.get (q, [] (float quality) { return 1.0 / (double) (quality * 0.54119605f); });
+        const auto first = (float) stages[0].process (x, g, k, 0.0, 0.0, 1.0);
         return (float) stages[1].process (first, g, 0.7653669024156762, 0.0, 0.0, 1.0);
     }
 
-    const auto k = 1.0 / (double) (q * 0.70710677f);
+    const auto k = damping.get (q, [] (float quality) { return 1.0 / (double) (quality * 0.70710677f); });
 
     switch (type)
     {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "CachedValue.h"
+
 /** One trapezoidal-integration state-variable filter section, in double precision. */
 struct FilterStage
 {
@@ -9,7 +11,13 @@ struct FilterStage
         output mix of the input, the band-pass and the low-pass parts. */
     double process (double x, double g, double k, double inputMix, double bandMix, double lowMix) noexcept;
 
-    double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    struct Coefficients
+    {
+        double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+    };
+
+    /** The coefficients for a cutoff and a damping, worked out again only when either changes. */
+    CachedValue<std::array<double, 2>, Coefficients> coefficients;
     double m0 = 0.0, m1 = 0.0, m2 = 0.0;
     double ic1eq = 0.0, ic2eq = 0.0;
 };
@@ -37,6 +45,9 @@ public:
 
 private:
     std::array<FilterStage, 2> stages;
+
+    // The damping of each section from the resonance's quality factor, by quality factor.
+    CachedValue<float, double> lowPass24Damping, damping;
 };
 
 /** Soft clipping: unchanged up to magnitude 2/3, a parabola to 1 at 4/3, flat beyond. */

@@ -233,27 +233,29 @@ float Voice::limitedGlideTime() const noexcept
 //==============================================================================
 void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples)
 {
-    const auto sampleRate = getSampleRate();
+    sampleRate = getSampleRate();
     smoothers.startBlock (sampleRate);
 
     if (baseIncrement == 0.0f || numSamples <= 0)
         return;
 
+    readBlockSettings();
+
     for (int i = 0; i < numSamples; ++i)
     {
-        addMidiSourceModulation();
-        const auto amplitude = envelopeStage (envelope1, *envelope1Parameters, 0);
-        const auto envelope2Output = envelopeStage (envelope2, *envelope2Parameters, 1);
+        settings.velocity.add (velocity);
+        settings.aftertouch.add (channelPressure);
+        settings.controller1.add (controllerValues[0]);
+        settings.controller2.add (controllerValues[1]);
 
-        if (envelope2Parameters->power->get())
-            addModulation (*envelope2Parameters, envelope2Output);
+        const auto amplitude = envelopeStage (envelope1, 0);
+        const auto envelope2Output = envelopeStage (envelope2, 1);
+        settings.envelope2Routes.add (envelope2Output);
 
         renderLfo();
 
-        const std::array<float, 4> signals { renderShapedOscillator (*oscillator1Parameters, *glideParameters->oscillator1),
-                                             renderShapedOscillator (*oscillator2Parameters, *glideParameters->oscillator2),
-                                             renderOscillator3(),
-                                             renderNoise() };
+        const std::array<float, 4> signals { renderShapedOscillator (0), renderShapedOscillator (1),
+                                             renderOscillator3(), renderNoise() };
         std::array<float, 4> unfiltered {};
         const auto filterPart = routeAndFilter (signals, unfiltered);
 
@@ -296,78 +298,83 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
             *phase = VoiceFunctions::wrapPhase (*phase, twoPi);
 
         // The envelopes step at the end of the sample: the next sample uses the new value.
-        updateEnvelope (envelope1, *envelope1Parameters);
-        updateEnvelope (envelope2, *envelope2Parameters);
+        updateEnvelope (envelope1, 0);
+        updateEnvelope (envelope2, 1);
     }
 }
 
-//==============================================================================
-void Voice::addMidiSourceModulation() noexcept
+void Voice::readBlockSettings() noexcept
 {
+    auto& s = settings;
+    auto& m = modulationAccumulators;
+
+    for (auto* routes : { &s.velocity, &s.aftertouch, &s.controller1, &s.controller2, &s.envelope2Routes, &s.lfoRoutes })
+        routes->clear();
+
     if (velocityParameters->power->get())
-        addModulation (*velocityParameters, velocity);
+        s.velocity.routeTo (*velocityParameters, m);
 
     if (aftertouchParameters->power->get())
-        addModulation (*aftertouchParameters, channelPressure);
+        s.aftertouch.routeTo (*aftertouchParameters, m);
 
     if (controller1Parameters->power->get())
-        addModulation (*controller1Parameters, controllerValues[0]);
+        s.controller1.routeTo (*controller1Parameters, m);
 
     if (controller2Parameters->power->get())
-        addModulation (*controller2Parameters, controllerValues[1]);
+        s.controller2.routeTo (*controller2Parameters, m);
+
+    if (envelope2Parameters->power->get())
+        s.envelope2Routes.routeTo (*envelope2Parameters, m);
+
+    if (lfoParameters->power->get())
+        s.lfoRoutes.routeTo (*lfoParameters, m);
+
+    const std::array<EnvelopeControls*, 2> envelopeControls { envelope1Parameters, envelope2Parameters };
+
+    for (size_t i = 0; i < envelopeControls.size(); ++i)
+    {
+        const auto& controls = *envelopeControls[i];
+        s.envelopes[i] = { controls.power->get(), secondsOf (*controls.attack), secondsOf (*controls.decay),
+                           limitFloat (controls.sustain->get(), 0.0, 1.0), secondsOf (*controls.release) };
+    }
+
+    s.oscillators[0] = { oscillator1Parameters->power->get(), oscillator1Parameters->octave->get(),
+                         oscillator1Parameters->waveform->getIndex(), oscillator1Parameters->waveshaper->getIndex(),
+                         glideParameters->oscillator1->get() };
+    s.oscillators[1] = { oscillator2Parameters->power->get(), oscillator2Parameters->octave->get(),
+                         oscillator2Parameters->waveform->getIndex(), oscillator2Parameters->waveshaper->getIndex(),
+                         glideParameters->oscillator2->get() };
+    s.oscillators[2] = { oscillator3Parameters->power->get(), oscillator3Parameters->octave->get(),
+                         oscillator3Parameters->waveform->getIndex(), 0, glideParameters->oscillator3->get() };
+    s.noiseOn = oscillator4Parameters->power->get();
+    s.transpose = voicingParameters->transpose->get();
+
+    const auto& f = *filterParameters;
+    s.filterOn = f.power->get();
+    s.filterType = f.type->getIndex();
+    s.keyfollow = f.keyfollow->get();
+    s.driveAfterFilter = f.backward->get();
+    s.filtered = { f.oscillator1->get(), f.oscillator2->get(), f.oscillator3->get(), f.oscillator4->get() };
+
+    const auto& lfo = *lfoParameters;
+    s.lfoOn = lfo.power->get();
+    s.lfoWaveform = lfo.waveform->getIndex();
+    s.lfoSynchronised = lfo.synchronize->get();
+    s.lfoResets = lfo.reset->get();
+    s.lfoResetPoint = lfo.resetPoint->get();
+    s.lfoFadeInTime = lfo.fadeIn->get();
+    s.lfoUnipolar = lfoUnipolar.isSelected();
+    s.tempo = TavrelinAudioProcessor::getTempo();
 }
 
-void Voice::addToOscillators (const FloatParameter& amount, std::initializer_list<std::pair<BoolParameter*, float*>> routes, float value) noexcept
-{
-    const auto a = amount.get();
-
-    if (a == 0.0f)
-        return;
-
-    for (const auto& [route, accumulator] : routes)
-        if (route->get())
-            *accumulator += a * value;
-}
-
-void Voice::addModulation (ShapeDestinations& d, float value) noexcept
-{
-    auto& m = modulationAccumulators;
-    addToOscillators (*d.oscillatorsTranspose, { { d.oscillator1Transpose, &m.transpose[0] },
-                                                 { d.oscillator2Transpose, &m.transpose[1] },
-                                                 { d.oscillator3Transpose, &m.transpose[2] } }, value);
-    addToOscillators (*d.oscillatorsShape, { { d.oscillator1Shape, &m.shape[0] }, { d.oscillator2Shape, &m.shape[1] } }, value);
-
-    for (const auto& [amount, accumulator] : { std::pair { d.filterCutoff, &m.cutoff },
-                                               std::pair { d.lfoFrequency, &m.lfoFrequency },
-                                               std::pair { d.lfoLevel, &m.lfoLevel } })
-        if (const auto a = amount->get(); a != 0.0f)
-            *accumulator += a * value;
-}
-
-void Voice::addModulation (PhaseDestinations& d, float value) noexcept
-{
-    auto& m = modulationAccumulators;
-    addToOscillators (*d.oscillatorsTranspose, { { d.oscillator1Transpose, &m.transpose[0] },
-                                                 { d.oscillator2Transpose, &m.transpose[1] },
-                                                 { d.oscillator3Transpose, &m.transpose[2] } }, value);
-    addToOscillators (*d.oscillatorsPhase, { { d.oscillator1Phase, &m.phase[0] },
-                                             { d.oscillator2Phase, &m.phase[1] },
-                                             { d.oscillator3Phase, &m.phase[2] } }, value);
-
-    if (const auto a = d.filterCutoff->get(); a != 0.0f)
-        m.cutoff += a * value;
-
-    addToOscillators (*d.envelopesLevel, { { d.envelope1Level, &m.envelopeLevel[0] },
-                                           { d.envelope2Level, &m.envelopeLevel[1] } }, value);
-}
-
-float Voice::envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& controls, size_t index) noexcept
+//==============================================================================
+float Voice::envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept
 {
     auto& levelModulation = modulationAccumulators.envelopeLevel[index];
 
     // A switched-off envelope holds its stage silent (and, for envelope 1, ends the note), and
     // drops what is routed to it, so that it starts from its own level when switched on again.
-    if (! controls.power->get())
+    if (! settings.envelopes[index].on)
     {
         envelope.reset();
         levelModulation = 0.0f;
@@ -387,47 +394,52 @@ float Voice::envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& contr
 
 void Voice::renderLfo() noexcept
 {
-    auto& lfo = *lfoParameters;
     auto& modulation = modulationAccumulators;
 
     // Switched off, the LFO stands still and drops what is routed to it.
-    if (! lfo.power->get())
+    if (! settings.lfoOn)
     {
         modulation.lfoFrequency = 0.0f;
         modulation.lfoLevel = 0.0f;
         return;
     }
+
     modulation.lfoLevel = (float) ((double) modulation.lfoLevel * 0.01);
 
     const auto frequency = limitFloat (smoothers.lfoFrequency.getNextValue() + modulation.lfoFrequency, 0.01, 100.0);
     modulation.lfoFrequency = 0.0f;
 
     // The reset waits for envelope 1 to leave its attack, so a note's attack runs on the old phase.
-    if (lfo.reset->get() && lfoResetPending && envelope1.getState() != EnvelopeGenerator::attack)
+    if (settings.lfoResets && lfoResetPending && envelope1.getState() != EnvelopeGenerator::attack)
     {
-        lfoPhase = lfo.resetPoint->get() * twoPi;
+        lfoPhase = settings.lfoResetPoint * twoPi;
         lfoResetPending = false;
     }
 
-    const auto rate = getSampleRate();
-    const auto fadeInTime = lfo.fadeIn->get();
-    const auto synchronised = lfo.synchronize->get();
-    const auto division = synchronised ? VoiceFunctions::lfoSyncDivision (frequency) : 0.0f;
+    const auto rate = sampleRate;
+    const auto fadeInTime = settings.lfoFadeInTime;
+    const auto tempo = settings.tempo;
+    const auto synchronised = settings.lfoSynchronised;
+    const auto division = synchronised ? lfoDivisionFor.get (frequency, VoiceFunctions::lfoSyncDivision) : 0.0f;
 
     if (synchronised)
     {
-        const auto tempo = TavrelinAudioProcessor::getTempo();
-        lfoPhase = (float) ((double) lfoPhase + (double) (tempo / division) * (double) twoPi / rate);
-        lfoFadeIn = (float) ((double) lfoFadeIn + VoiceFunctions::synchronisedFadeInStep (tempo, fadeInTime, rate));
+        const auto cyclesPerSecond = (double) (tempo / division);
+        lfoPhase = (float) ((double) lfoPhase + lfoPhaseStepFor.get ({ cyclesPerSecond, rate }, [] (auto in)
+                                                                     { return in[0] * (double) twoPi / in[1]; }));
+        lfoFadeIn = (float) ((double) lfoFadeIn + lfoSynchronisedFadeInStepFor.get ({ (double) tempo, (double) fadeInTime, rate }, [] (auto in)
+                                                                                  { return VoiceFunctions::synchronisedFadeInStep ((float) in[0], (float) in[1], in[2]); }));
     }
     else
     {
-        lfoPhase = (float) ((double) lfoPhase + (double) frequency * (double) twoPi / rate);
-        lfoFadeIn = (float) ((double) lfoFadeIn + 1000.0 / ((double) fadeInTime * rate));
+        lfoPhase = (float) ((double) lfoPhase + lfoPhaseStepFor.get ({ (double) frequency, rate }, [] (auto in)
+                                                                     { return in[0] * (double) twoPi / in[1]; }));
+        lfoFadeIn = (float) ((double) lfoFadeIn + lfoFadeInStepFor.get ({ (double) fadeInTime, rate }, [] (auto in)
+                                                                       { return 1000.0 / (in[0] * in[1]); }));
     }
 
     const auto pulsewidth = limitFloat (smoothers.lfoPulsewidth.getNextValue(), 0.0, 1.0);
-    const auto waveformIndex = lfo.waveform->getIndex();
+    const auto waveformIndex = settings.lfoWaveform;
     auto phase = lfoPhase;
 
     if (waveformIndex != randomLfo)
@@ -441,14 +453,14 @@ void Voice::renderLfo() noexcept
     if (waveformIndex == randomLfo)
     {
         // The held value is smoothed over the pulse width's share of a cycle (in milliseconds).
-        const auto smoothingTime = synchronised ? division * 6283.1855f * pulsewidth / TavrelinAudioProcessor::getTempo()
+        const auto smoothingTime = synchronised ? division * 6283.1855f * pulsewidth / tempo
                                                 : pulsewidth * 6283.1855f / frequency;
         randomLfoValue = VoiceFunctions::applyGlide (randomLfoTarget, randomLfoValue, smoothingTime, (float) rate);
         randomLfoTarget = x;
         x = randomLfoValue;
     }
 
-    if (lfoUnipolar.isSelected())
+    if (settings.lfoUnipolar)
         x = x * 0.5f + 0.5f;
 
     auto level = limitFloat (smoothers.lfoLevel.getNextValue() + modulation.lfoLevel, 0.0, 1.0);
@@ -462,16 +474,15 @@ void Voice::renderLfo() noexcept
         level *= lfoFadeIn;
     }
 
-    addModulation (lfo, limitFloat (level * x, -1.0, 1.0));
+    settings.lfoRoutes.add (limitFloat (level * x, -1.0, 1.0));
 }
 
-template <int number>
-float Voice::renderShapedOscillator (ShapedOscillatorParameters<number>& parameters, juce::AudioParameterBool& glideSwitch) noexcept
+float Voice::renderShapedOscillator (size_t index) noexcept
 {
-    constexpr auto index = (size_t) number - 1;
+    const auto& oscillator = settings.oscillators[index];
     auto& shapeModulation = modulationAccumulators.shape[index];
 
-    if (! parameters.power->get())
+    if (! oscillator.on)
     {
         shapeModulation = 0.0f;
         dropOscillatorModulation (index);
@@ -482,22 +493,22 @@ float Voice::renderShapedOscillator (ShapedOscillatorParameters<number>& paramet
     shapeModulation = 0.0f;
 
     // Oscillator 1 is the reference: it transposes over two octaves, oscillator 2 further.
-    const auto inputs = takeOscillatorInputs (index, number == 1 ? 24.0 : 64.0);
+    const auto inputs = takeOscillatorInputs (index, index == 0 ? 24.0 : 64.0);
     const auto shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0, 1.0);
 
-    const auto phase = VoiceFunctions::wrapPhase (advanceOscillator (index, parameters.octave->get(), inputs.transpose, glideSwitch) * 0.15915494f
+    const auto phase = VoiceFunctions::wrapPhase (advanceOscillator (index, inputs.transpose) * 0.15915494f
                                                   + inputs.phaseShift, 1.0f);
 
     // The digit of a modulating entry names the other shaped oscillator or oscillator 3.
-    const auto waveshaper = parameters.waveshaper->getIndex();
+    const auto waveshaper = oscillator.waveshaper;
     const size_t modulator = waveshaper == phaseModulationBy3 || waveshaper == ringModulationBy3 ? 2 : 1 - index;
-    auto waveformPhase = shapePhase (waveshaper, modulator, phase, shape) * twoPi;
+    auto waveformPhase = shapePhase (index, waveshaper, modulator, phase, shape) * twoPi;
 
-    if (number == 2 && waveformPhase > twoPi)
+    if (index == 1 && waveformPhase > twoPi)
         waveformPhase = std::fmod (waveformPhase, twoPi);
 
     auto& output = oscillatorOutputs[index];
-    output = waveform (parameters.waveform->getIndex(), waveformPhase);
+    output = waveform (oscillator.waveform, waveformPhase);
     output = ringModulate (waveshaper, modulator, output, shape);
 
     return inputs.level * output;
@@ -506,28 +517,27 @@ float Voice::renderShapedOscillator (ShapedOscillatorParameters<number>& paramet
 float Voice::renderOscillator3() noexcept
 {
     constexpr size_t index = 2;
-    auto& parameters = *oscillator3Parameters;
+    const auto& oscillator = settings.oscillators[index];
 
-    if (! parameters.power->get())
+    if (! oscillator.on)
     {
         dropOscillatorModulation (index);
         return 0.0f;
     }
 
     const auto inputs = takeOscillatorInputs (index, 64.0);
-    auto waveformPhase = advanceOscillator (index, parameters.octave->get(), inputs.transpose, *glideParameters->oscillator3)
-                         + inputs.phaseShift * twoPi;
+    auto waveformPhase = advanceOscillator (index, inputs.transpose) + inputs.phaseShift * twoPi;
 
     waveformPhase = VoiceFunctions::wrapPhase (waveformPhase, twoPi);
 
     auto& output = oscillatorOutputs[index];
-    output = waveform (parameters.waveform->getIndex(), waveformPhase);
+    output = waveform (oscillator.waveform, waveformPhase);
     return inputs.level * output;
 }
 
 float Voice::renderNoise() noexcept
 {
-    if (! oscillator4Parameters->power->get())
+    if (! settings.noiseOn)
         return 0.0f;
 
     const auto level = limitFloat (smoothers.level[3].getNextValue(), 0.0, 1.0);
@@ -556,46 +566,44 @@ Voice::OscillatorInputs Voice::takeOscillatorInputs (size_t index, double transp
     return inputs;
 }
 
-float Voice::advanceOscillator (size_t index, int octave, float transpose, juce::AudioParameterBool& glideSwitch) noexcept
+float Voice::advanceOscillator (size_t index, float transpose) noexcept
 {
     // The increment follows the target set in the previous sample, so a change of pitch reaches
     // the phase one sample later.
     auto& glided = glidedIncrements[index];
-    glided = glideSwitch.get() ? VoiceFunctions::applyGlide (targetIncrements[index], glided, glideTime, (float) getSampleRate())
-                               : targetIncrements[index];
+    glided = settings.oscillators[index].glides ? VoiceFunctions::applyGlide (targetIncrements[index], glided, glideTime, (float) sampleRate)
+                                                : targetIncrements[index];
 
-    const auto semitones = 12.0f * (float) octave + ((transpose + pitchBend) + voicingParameters->transpose->get());
-    targetIncrements[index] = (float) (VoiceFunctions::risingFastExp ((double) semitones * 0.057762265046666664)
-                                       * (double) baseIncrement);
+    const auto semitones = 12.0f * (float) settings.oscillators[index].octave + ((transpose + pitchBend) + settings.transpose);
+    targetIncrements[index] = targetIncrementsFor[index].get ({ semitones, baseIncrement }, [] (auto in)
+    {
+        return (float) (VoiceFunctions::risingFastExp ((double) in[0] * 0.057762265046666664) * (double) in[1]);
+    });
 
     return oscillatorPhases[index] += glided;
 }
 
-bool Voice::isOscillatorOn (size_t index) const noexcept
-{
-    const std::array<juce::AudioParameterBool*, 3> powers { oscillator1Parameters->power, oscillator2Parameters->power,
-                                                            oscillator3Parameters->power };
-    return powers[index]->get();
-}
-
-float Voice::shapePhase (int waveshaper, size_t modulator, float phase, float shape) const noexcept
+float Voice::shapePhase (size_t index, int waveshaper, size_t modulator, float phase, float shape) noexcept
 {
     switch (waveshaper)
     {
-        case 1: return VoiceFunctions::basicWaveshape (phase, shape);
-        case 2: return VoiceFunctions::syncWaveshape (phase, shape);
+        case 1: return VoiceFunctions::basicWaveshapeWithBend (phase, basicBends[index].get (shape, VoiceFunctions::basicBend));
+        case 2: return VoiceFunctions::syncWaveshapeBy (phase, syncFactors[index].get (shape, VoiceFunctions::syncFactor));
         case 3: return VoiceFunctions::warpPulsewidth (phase, shape);
         case phaseModulationByOther:
         case phaseModulationBy3:
             // A silent modulator leaves the phase alone; it is the last output of one that is on.
-            return isOscillatorOn (modulator) ? VoiceFunctions::phaseModulate (phase, shape, oscillatorOutputs[modulator]) : phase;
+            return settings.oscillators[modulator].on
+                       ? VoiceFunctions::phaseModulateBy (phase, phaseModulationDepths[index].get (shape, VoiceFunctions::phaseModulationDepth),
+                                                          oscillatorOutputs[modulator])
+                       : phase;
         default: return phase;
     }
 }
 
 float Voice::ringModulate (int waveshaper, size_t modulator, float output, float shape) const noexcept
 {
-    if ((waveshaper != ringModulationByOther && waveshaper != ringModulationBy3) || ! isOscillatorOn (modulator))
+    if ((waveshaper != ringModulationByOther && waveshaper != ringModulationBy3) || ! settings.oscillators[modulator].on)
         return output;
 
     // The shape crossfades from the plain waveform to its product with the modulator.
@@ -604,13 +612,11 @@ float Voice::ringModulate (int waveshaper, size_t modulator, float output, float
 
 float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered) noexcept
 {
-    const std::array<juce::AudioParameterBool*, 4> routes { filterParameters->oscillator1, filterParameters->oscillator2,
-                                                            filterParameters->oscillator3, filterParameters->oscillator4 };
     std::array<float, 4> routed {};
 
     for (size_t i = 0; i < signals.size(); ++i)
     {
-        if (routes[i]->get())
+        if (settings.filtered[i])
             routed[i] = signals[i];
         else
             unfiltered[i] = signals[i];
@@ -618,7 +624,7 @@ float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<flo
 
     const auto inputSum = ((routed[1] + routed[0]) + routed[2]) + routed[3];
 
-    if (filterParameters->power->get())
+    if (settings.filterOn)
         return filter (inputSum);
 
     // Switched off, the filter drops its cutoff modulation rather than saving it up.
@@ -629,22 +635,27 @@ float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<flo
 float Voice::filter (float input) noexcept
 {
     auto& modulation = modulationAccumulators;
-    const auto rate = getSampleRate();
 
     // The cutoff modulation counts in steps of 1/100 of the 20 Hz to 20 kHz range.
     const auto cutoffModulation = (float) ((double) modulation.cutoff * 1.195894);
     const auto mix = limitFloat (smoothers.mix.getNextValue(), 0.0, 1.0);
-    const auto drive = limitFloat ((float) FastMath::exp ((double) smoothers.drive.getNextValue() * 0.1151292546495), 1.0, 15.848931924611133);
-    const auto q = limitFloat ((float) FastMath::exp ((double) smoothers.resonance.getNextValue() * 4.60517018598), 1.0, 100.0);
+    const auto drive = driveGainFor.get (smoothers.drive.getNextValue(), [] (float decibels)
+    {
+        return limitFloat ((float) FastMath::exp ((double) decibels * 0.1151292546495), 1.0, 15.848931924611133);
+    });
+    const auto q = qualityFor.get (smoothers.resonance.getNextValue(), [] (float resonance)
+    {
+        return limitFloat ((float) FastMath::exp ((double) resonance * 4.60517018598), 1.0, 100.0);
+    });
 
     const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
-    auto cutoff = (float) scaledFastExp (440.0, (double) note * 0.057762265046666664);
+    auto cutoff = cutoffFor.get (note, [] (float n) { return (float) scaledFastExp (440.0, (double) n * 0.057762265046666664); });
     modulation.cutoff = 0.0f;
 
-    if (filterParameters->keyfollow->get())
+    if (settings.keyfollow)
     {
         // The cutoff moves with the played note, relative to note 48.
-        const auto playedNote = (int) ((pitchBend + currentNote) + voicingParameters->transpose->get());
+        const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
 
         if (playedNote != keyFollow.note)
         {
@@ -657,13 +668,16 @@ float Voice::filter (float input) noexcept
     }
 
     cutoff = limitFloat (cutoff, 20.0, 20000.0);
-    cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (rate));
+    cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (sampleRate));
 
-    const auto backward = filterParameters->backward->get();
+    const auto backward = settings.driveAfterFilter;
     const auto filterInput = backward ? input : softClip (input * drive);
-    const auto g = FastMath::tan (3.1415927410125732 * (double) cutoff / rate);
+    const auto g = prewarpedCutoffFor.get ({ (double) cutoff, sampleRate }, [] (auto in)
+    {
+        return FastMath::tan (3.1415927410125732 * in[0] / in[1]);
+    });
 
-    auto output = filterSection.process (filterInput, g, q, filterParameters->type->getIndex());
+    auto output = filterSection.process (filterInput, g, q, settings.filterType);
 
     if (backward)
         output = softClip (output * drive);
@@ -671,12 +685,13 @@ float Voice::filter (float input) noexcept
     return input + (output - input) * mix;
 }
 
-void Voice::updateEnvelope (EnvelopeGenerator& envelope, EnvelopeControls& controls) noexcept
+void Voice::updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept
 {
-    if (! controls.power->get())
+    const auto& times = settings.envelopes[index];
+
+    if (! times.on)
         return;
 
-    envelope.setParameters (secondsOf (*controls.attack), secondsOf (*controls.decay),
-                            limitFloat (controls.sustain->get(), 0.0, 1.0), secondsOf (*controls.release));
-    envelope.advance ((float) getSampleRate());
+    envelope.setParameters (times.attack, times.decay, times.sustain, times.release);
+    envelope.advance ((float) sampleRate);
 }

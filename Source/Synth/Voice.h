@@ -5,9 +5,11 @@
 #include <array>
 #include <limits>
 
+#include "CachedValue.h"
 #include "ChoiceText.h"
 #include "EnvelopeGenerator.h"
 #include "Filter.h"
+#include "Modulation.h"
 #include "Parameters/ParameterGroups.h"
 #include "SynthesiserVoice.h"
 #include "VoiceSmoothers.h"
@@ -37,18 +39,6 @@ public:
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
 
 private:
-    /** Per-sample sums of the modulation sources, each read and cleared by its destination. */
-    struct ModulationAccumulators
-    {
-        std::array<float, 3> transpose {};      // semitones, oscillators 1 to 3
-        std::array<float, 3> phase {};          // hundredths of a cycle
-        std::array<float, 2> shape {};          // hundredths of the shape range
-        float cutoff = 0.0f;
-        float lfoFrequency = 0.0f;              // hertz
-        float lfoLevel = 0.0f;                  // hundredths of the level range
-        std::array<float, 2> envelopeLevel {};  // hundredths of the level range
-    };
-
     struct OscillatorInputs
     {
         float transpose;    // semitones
@@ -56,32 +46,68 @@ private:
         float level;
     };
 
+    /** What the host has set for a rendered block: switches, choices, times, the tempo and the
+        modulation routes. Automation arrives between blocks, so these are read once when the
+        block starts; what is smoothed or modulated is still worked out on every sample. */
+    struct BlockSettings
+    {
+        struct Envelope
+        {
+            bool on;
+            float attack, decay, sustain, release;  // seconds; sustain 0 to 1
+        };
+
+        struct Oscillator
+        {
+            bool on;
+            int octave;
+            int waveform;
+            int waveshaper;     // oscillators 1 and 2
+            bool glides;
+        };
+
+        ModulationRoutes velocity, aftertouch, controller1, controller2, envelope2Routes, lfoRoutes;
+        std::array<Envelope, 2> envelopes;
+        std::array<Oscillator, 3> oscillators;
+        bool noiseOn;
+        float transpose;    // "Voicing | Transpose", semitones
+
+        bool filterOn;
+        int filterType;
+        bool keyfollow;
+        bool driveAfterFilter;
+        std::array<bool, 4> filtered;
+
+        bool lfoOn;
+        int lfoWaveform;
+        bool lfoSynchronised;
+        bool lfoResets;
+        float lfoResetPoint;
+        float lfoFadeInTime;    // milliseconds
+        bool lfoUnipolar;
+        float tempo;
+    };
+
     float pitchBendFor (int pitchWheelPosition) const noexcept;
     float limitedGlideTime() const noexcept;
 
+    void readBlockSettings() noexcept;
+
     // The stages of one sample, in the order they run.
-    void addMidiSourceModulation() noexcept;
-    float envelopeStage (EnvelopeGenerator& envelope, EnvelopeControls& controls, size_t index) noexcept;
+    float envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept;
     void renderLfo() noexcept;
-    template <int number>
-    float renderShapedOscillator (ShapedOscillatorParameters<number>& parameters, juce::AudioParameterBool& glideSwitch) noexcept;
+    float renderShapedOscillator (size_t index) noexcept;
     float renderOscillator3() noexcept;
     float renderNoise() noexcept;
     float routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered) noexcept;
-    void updateEnvelope (EnvelopeGenerator& envelope, EnvelopeControls& controls) noexcept;
+    void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     void dropOscillatorModulation (size_t index) noexcept;
     OscillatorInputs takeOscillatorInputs (size_t index, double transposeLimit) noexcept;
-    float advanceOscillator (size_t index, int octave, float transpose, juce::AudioParameterBool& glideSwitch) noexcept;
-    float shapePhase (int waveshaper, size_t modulator, float phase, float shape) const noexcept;
+    float advanceOscillator (size_t index, float transpose) noexcept;
+    float shapePhase (size_t index, int waveshaper, size_t modulator, float phase, float shape) noexcept;
     float ringModulate (int waveshaper, size_t modulator, float output, float shape) const noexcept;
-    bool isOscillatorOn (size_t index) const noexcept;
     float filter (float input) noexcept;
-
-    // Adds a source's value times each of its amounts to the destinations it is routed to.
-    void addModulation (ShapeDestinations& destinations, float value) noexcept;
-    void addModulation (PhaseDestinations& destinations, float value) noexcept;
-    void addToOscillators (const FloatParameter& amount, std::initializer_list<std::pair<BoolParameter*, float*>> routes, float value) noexcept;
 
     VoicingParameters* voicingParameters;
     GlideParameters* glideParameters;
@@ -131,6 +157,24 @@ private:
     ModulationAccumulators modulationAccumulators;
     VoiceSmoothers smoothers;
     float currentNote = 0.0f;
+
+    BlockSettings settings {};
+    double sampleRate = 0.0;    // the rate of the block being rendered
+
+    // Values that are costly to work out and whose inputs rarely change: each is worked out
+    // again only when its exact inputs change, so the sound is the same as working it out on
+    // every sample.
+    std::array<CachedValue<std::array<float, 2>, float>, 3> targetIncrementsFor;   // semitones, note increment
+    std::array<CachedValue<float, float>, 2> basicBends;                            // by shape
+    std::array<CachedValue<float, double>, 2> syncFactors, phaseModulationDepths;   // by shape
+    CachedValue<float, float> cutoffFor;                // by cutoff note
+    CachedValue<float, float> driveGainFor;             // by decibels
+    CachedValue<float, float> qualityFor;               // by resonance
+    CachedValue<std::array<double, 2>, double> prewarpedCutoffFor;  // by cutoff and rate
+    CachedValue<float, float> lfoDivisionFor;           // by frequency value
+    CachedValue<std::array<double, 2>, double> lfoPhaseStepFor;     // by cycles per second and rate
+    CachedValue<std::array<double, 2>, double> lfoFadeInStepFor;    // by fade-in time and rate
+    CachedValue<std::array<double, 3>, double> lfoSynchronisedFadeInStepFor; // by tempo, time and rate
 
     /** The key-follow factor of the last played note: it only changes with the note, so the
         powers and the logarithm behind it are not worked out again on every sample. */

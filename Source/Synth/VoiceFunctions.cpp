@@ -12,27 +12,55 @@ using FastMath = juce::dsp::FastMathApproximations;
 
 } // namespace
 
-float basicWaveshape (float p, float shape) noexcept
+float basicBend (float shape) noexcept
+{
+    const auto s = (float) (2.0 * (double) shape - 1.0);
+    return (float) (2.0 * (double) s / (1.0 - (double) s));
+}
+
+float basicWaveshapeWithBend (float p, float k) noexcept
 {
     const auto c = (float) (2.0 * (double) p - 1.0);
-    const auto s = (float) (2.0 * (double) shape - 1.0);
-    const auto k = (float) (2.0 * (double) s / (1.0 - (double) s));
     const auto bend = k * std::abs (c);
     const auto y = limitFloat ((float) ((double) c * (1.0 + (double) k) / (1.0 + (double) bend)), -1.0, 1.0);
     return y * 0.5f + 0.5f;
 }
 
+float basicWaveshape (float p, float shape) noexcept
+{
+    return basicWaveshapeWithBend (p, basicBend (shape));
+}
+
+double syncFactor (float shape) noexcept
+{
+    return FastMath::exp ((double) (shape * 4.0f) * 0.69314718056);
+}
+
+float syncWaveshapeBy (float p, double factor) noexcept
+{
+    p = (float) ((double) p * factor);
+    return p > 1.0f ? fractionAbove1 (p) : p;
+}
+
 float syncWaveshape (float p, float shape) noexcept
 {
-    p = (float) ((double) p * FastMath::exp ((double) (shape * 4.0f) * 0.69314718056));
-    return p > 1.0f ? std::fmod (p, 1.0f) : p;
+    return syncWaveshapeBy (p, syncFactor (shape));
+}
+
+double phaseModulationDepth (float shape) noexcept
+{
+    return FastMath::exp ((double) shape * 2.77258872224) - 1.0;
+}
+
+float phaseModulateBy (float p, double depth, float modulator) noexcept
+{
+    p = (float) ((double) p + depth * ((double) (modulator * 0.5f) + 0.5));
+    return p > 1.0f ? fractionAbove1 (p) : p;
 }
 
 float phaseModulate (float p, float shape, float modulator) noexcept
 {
-    const auto depth = FastMath::exp ((double) shape * 2.77258872224) - 1.0;
-    p = (float) ((double) p + depth * ((double) (modulator * 0.5f) + 0.5));
-    return p > 1.0f ? std::fmod (p, 1.0f) : p;
+    return phaseModulateBy (p, phaseModulationDepth (shape), modulator);
 }
 
 float lfoSyncDivision (float frequency) noexcept
