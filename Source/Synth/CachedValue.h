@@ -14,7 +14,7 @@ public:
     static_assert (std::is_trivially_copyable_v<Input>, "inputs are compared bit for bit");
 
     template <typename Function>
-    Result get (const Input& input, Function&& function) noexcept
+    const Result& get (const Input& input, Function&& function) noexcept
     {
         if (! valid || std::memcmp (&input, &lastInput, sizeof (Input)) != 0)
         {

@@ -4,50 +4,60 @@
 
 #include <cmath>
 
-double FilterStage::process (double x, double g, double k, double inputMix, double bandMix, double lowMix) noexcept
+FilterStage::Setting FilterStage::settingFor (double g, double k, double inputMix, double bandMix, double lowMix) noexcept
 {
-    const auto [a1, a2, a3] = coefficients.get ({ g, k }, [] (const std::array<double, 2>& in)
-    {
-        const auto [cutoff, damping] = in;
-        Coefficients c;
-        c.a1 = 1.0 / (1.0 + cutoff * (cutoff + damping));
-        c.a2 = cutoff * c.a1;
-        c.a3 = cutoff * c.a2;
-        return c;
-    });
+    const auto a1 = 1.0 / (1.0 + g * (g + k));
+    const auto a2 = g * a1;
+    const auto a3 = g * a2;
+    return { a1, a2, a3, inputMix, bandMix, lowMix };
+}
 
-    m0 = inputMix;
-    m1 = bandMix;
-    m2 = lowMix;
-
+double FilterStage::process (double x, const Setting& s) noexcept
+{
     const auto t = x - ic2eq;
-    const auto band = a1 * ic1eq + a2 * t;
-    const auto low = ic2eq + a2 * ic1eq + a3 * t;
+    const auto band = s.a1 * ic1eq + s.a2 * t;
+    const auto low = ic2eq + s.a2 * ic1eq + s.a3 * t;
     ic1eq = 2.0 * band - ic1eq;
     ic2eq = 2.0 * low - ic2eq;
 
-    return m0 * x + m1 * band + m2 * low;
+    return s.m0 * x + s.m1 * band + s.m2 * low;
 }
 
-float StateVariableFilter::process (float x, double g, float q, int type) noexcept
+StateVariableFilter::Setting StateVariableFilter::makeSetting (double g, float q, int type) noexcept
 {
     if (type == lowPass24)
     {
         // Two Butterworth sections make a fourth-order Butterworth low-pass; the resonance
         // reaches the first only.
-        const auto k = lowPass24Damping.get (q, [] (float quality) { return 1.0 / (double) (quality * 0.54119605f); });
-        const auto first = (float) stages[0].process (x, g, k, 0.0, 0.0, 1.0);
-        return (float) stages[1].process (first, g, 0.7653669024156762, 0.0, 0.0, 1.0);
+        const auto k = 1.0 / (double) (q * 0.54119605f);
+        return { type, FilterStage::settingFor (g, k, 0.0, 0.0, 1.0), FilterStage::settingFor (g, 0.7653669024156762, 0.0, 0.0, 1.0) };
     }
 
-    const auto k = damping.get (q, [] (float quality) { return 1.0 / (double) (quality * 0.70710677f); });
+    const auto k = 1.0 / (double) (q * 0.70710677f);
 
     switch (type)
     {
-        case bandPass12: return (float) stages[0].process (x, g, k, 0.0, 1.0, 0.0);
-        case highPass12: return (float) stages[0].process (x, g, k, 1.0, -k, -1.0);
-        default:         return (float) stages[0].process (x, g, k, 0.0, 0.0, 1.0);
+        case bandPass12: return { type, FilterStage::settingFor (g, k, 0.0, 1.0, 0.0), {} };
+        case highPass12: return { type, FilterStage::settingFor (g, k, 1.0, -k, -1.0), {} };
+        default:         return { lowPass12, FilterStage::settingFor (g, k, 0.0, 0.0, 1.0), {} };
     }
+}
+
+const StateVariableFilter::Setting& StateVariableFilter::settingFor (double g, float q, int type) noexcept
+{
+    return setting.get ({ g, (double) q, (double) type }, [] (const std::array<double, 3>& in)
+                        { return makeSetting (in[0], (float) in[1], (int) in[2]); });
+}
+
+float StateVariableFilter::process (float x, const Setting& s) noexcept
+{
+    if (s.type == lowPass24)
+    {
+        const auto first = (float) stages[0].process (x, s.first);
+        return (float) stages[1].process (first, s.second);
+    }
+
+    return (float) stages[0].process (x, s.first);
 }
 
 namespace

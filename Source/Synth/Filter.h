@@ -7,18 +7,19 @@
 /** One trapezoidal-integration state-variable filter section, in double precision. */
 struct FilterStage
 {
-    /** Filters one sample with the coefficient g (the prewarped cutoff), the damping k and the
+    /** The coefficients for the coefficient g (the prewarped cutoff) and the damping k, and the
         output mix of the input, the band-pass and the low-pass parts. */
-    double process (double x, double g, double k, double inputMix, double bandMix, double lowMix) noexcept;
-
-    struct Coefficients
+    struct Setting
     {
-        double a1 = 0.0, a2 = 0.0, a3 = 0.0;
+        double a1, a2, a3;
+        double m0, m1, m2;
     };
 
-    /** The coefficients for a cutoff and a damping, worked out again only when either changes. */
-    CachedValue<std::array<double, 2>, Coefficients> coefficients;
-    double m0 = 0.0, m1 = 0.0, m2 = 0.0;
+    static Setting settingFor (double g, double k, double inputMix, double bandMix, double lowMix) noexcept;
+
+    /** Filters one sample. */
+    double process (double x, const Setting&) noexcept;
+
     double ic1eq = 0.0, ic2eq = 0.0;
 };
 
@@ -35,19 +36,29 @@ public:
         highPass12
     };
 
-    /** Filters one sample. g is tan (pi x cutoff / rate); q the resonance as a quality factor,
-        1 (Butterworth) to 100. */
-    float process (float x, double g, float q, int type) noexcept;
+    /** Everything one sample needs besides its input: the type and both stages' settings. */
+    struct Setting
+    {
+        int type;
+        FilterStage::Setting first, second;
+    };
+
+    /** The setting for g = tan (pi x cutoff / rate), the resonance as a quality factor q, 1
+        (Butterworth) to 100, and a type; worked out again only when one of them changes. */
+    const Setting& settingFor (double g, float q, int type) noexcept;
+
+    /** Filters one sample. */
+    float process (float x, const Setting&) noexcept;
 
     /** The highest cutoff that keeps g finite and the filter stable at a rate: just below the
         rate's Nyquist frequency. */
     static constexpr float maximumCutoff (double sampleRate) noexcept { return (float) (sampleRate * 0.49); }
 
 private:
-    std::array<FilterStage, 2> stages;
+    static Setting makeSetting (double g, float q, int type) noexcept;
 
-    // The damping of each section from the resonance's quality factor, by quality factor.
-    CachedValue<float, double> lowPass24Damping, damping;
+    std::array<FilterStage, 2> stages;
+    CachedValue<std::array<double, 3>, Setting> setting;
 };
 
 /** Soft clipping: unchanged up to magnitude 2/3, a parabola to 1 at 4/3, flat beyond. */

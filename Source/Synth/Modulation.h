@@ -24,6 +24,7 @@ class ModulationRoutes
 {
 public:
     void clear() noexcept { numRoutes = 0; }
+    bool isEmpty() const noexcept { return numRoutes == 0; }
 
     /** The destinations of a source whose power switch is on. */
     void routeTo (const ShapeDestinations&, ModulationAccumulators&) noexcept;

@@ -3,6 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "PluginProcessor.h"
 #include "Sound.h"
@@ -241,27 +242,74 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
 
     readBlockSettings();
 
+    if (! mayBeSteady())
+        return renderSamples<false> (outputBuffer, startSample, numSamples, nullptr);
+
+    // With nothing modulating, the first sample's frame is taken before its envelope stages: these
+    // touch nothing it reads. Once the glide has arrived, every later sample takes the same frame.
+    const auto frame = takeFrame();
+    const auto glideHasArrived = [&]
+    {
+        for (size_t i = 0; i < targetIncrements.size(); ++i)
+            if (settings.oscillators[i].on && std::memcmp (&frame.oscillators[i].increment, &targetIncrements[i], sizeof (float)) != 0)
+                return false;
+
+        return true;
+    };
+
+    if (glideHasArrived())
+        renderSamples<true> (outputBuffer, startSample, numSamples, &frame);
+    else
+        renderSamples<false> (outputBuffer, startSample, numSamples, &frame);
+}
+
+template <bool steady>
+void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept
+{
+    auto* const output = outputBuffer.getWritePointer (0, startSample);
+    const auto numChannels = outputBuffer.getNumChannels();
+    Frame frame {};
+
     for (int i = 0; i < numSamples; ++i)
     {
-        settings.velocity.add (velocity);
-        settings.aftertouch.add (channelPressure);
-        settings.controller1.add (controllerValues[0]);
-        settings.controller2.add (controllerValues[1]);
+        if constexpr (! steady)
+        {
+            settings.velocity.add (velocity);
+            settings.aftertouch.add (channelPressure);
+            settings.controller1.add (controllerValues[0]);
+            settings.controller2.add (controllerValues[1]);
+        }
 
         const auto amplitude = envelopeStage (envelope1, 0);
         const auto envelope2Output = envelopeStage (envelope2, 1);
-        settings.envelope2Routes.add (envelope2Output);
 
-        renderLfo();
+        if constexpr (steady)
+        {
+            juce::ignoreUnused (envelope2Output);
 
-        const std::array<float, 4> signals { renderShapedOscillator (0), renderShapedOscillator (1),
-                                             renderOscillator3(), renderNoise() };
+            if (i == 0)
+                frame = *firstFrame;
+        }
+        else
+        {
+            settings.envelope2Routes.add (envelope2Output);
+            renderLfo();
+            frame = (i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
+        }
+
+        const std::array<float, 4> signals { renderShapedOscillator (0, frame.oscillators[0]),
+                                             renderShapedOscillator (1, frame.oscillators[1]),
+                                             renderOscillator3 (frame.oscillators[2]),
+                                             renderNoise (frame.oscillators[3]) };
         std::array<float, 4> unfiltered {};
-        const auto filterPart = routeAndFilter (signals, unfiltered);
+        const auto filterPart = routeAndFilter (signals, unfiltered, frame.filter);
 
         const auto sample = ((((unfiltered[1] + unfiltered[0]) + unfiltered[2]) + unfiltered[3]) + filterPart) * amplitude;
 
-        for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
+        // Every channel gets the same sample.
+        output[i] += sample;
+
+        for (int channel = 1; channel < numChannels; ++channel)
             outputBuffer.addSample (channel, startSample + i, sample);
 
         // The note ends once a released envelope 1 has fallen close to silence. The LFO, the
@@ -301,6 +349,39 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
         updateEnvelope (envelope1, 0);
         updateEnvelope (envelope2, 1);
     }
+}
+
+bool Voice::mayBeSteady() const noexcept
+{
+    const auto& s = settings;
+
+    for (const auto* routes : { &s.velocity, &s.aftertouch, &s.controller1, &s.controller2, &s.envelope2Routes, &s.lfoRoutes })
+        if (! routes->isEmpty())
+            return false;
+
+    // What a switched-on consumer would read must be nothing at all, not just sum to nothing.
+    static constexpr ModulationAccumulators nothing {};
+    if (s.lfoOn || std::memcmp (&modulationAccumulators, &nothing, sizeof nothing) != 0)
+        return false;
+
+    const auto ramping = [] (const VoiceSmoothers::Smoother& smoother) { return smoother.isSmoothing(); };
+
+    for (size_t i = 0; i < s.oscillators.size(); ++i)
+        if (s.oscillators[i].on && (ramping (smoothers.transpose[i]) || ramping (smoothers.phase[i]) || ramping (smoothers.level[i])
+                                    || (i < smoothers.shape.size() && ramping (smoothers.shape[i]))))
+            return false;
+
+    if (s.noiseOn && ramping (smoothers.level[3]))
+        return false;
+
+    if (s.filterOn && (ramping (smoothers.cutoff) || ramping (smoothers.resonance) || ramping (smoothers.drive) || ramping (smoothers.mix)))
+        return false;
+
+    for (size_t i = 0; i < s.envelopes.size(); ++i)
+        if (s.envelopes[i].on && ramping (smoothers.envelopeLevel[i]))
+            return false;
+
+    return true;
 }
 
 void Voice::readBlockSettings() noexcept
@@ -477,71 +558,111 @@ void Voice::renderLfo() noexcept
     settings.lfoRoutes.add (limitFloat (level * x, -1.0, 1.0));
 }
 
-float Voice::renderShapedOscillator (size_t index) noexcept
+Voice::Frame Voice::takeFrame() noexcept
 {
-    const auto& oscillator = settings.oscillators[index];
-    auto& shapeModulation = modulationAccumulators.shape[index];
+    Frame frame {};
 
-    if (! oscillator.on)
+    for (size_t i = 0; i < frame.oscillators.size(); ++i)
+        frame.oscillators[i] = takeOscillatorFrame (i);
+
+    if (settings.filterOn)
+        frame.filter = takeFilterFrame();
+    else
+        modulationAccumulators.cutoff = 0.0f; // switched off, the filter drops its cutoff modulation rather than saving it up
+
+    return frame;
+}
+
+Voice::OscillatorFrame Voice::takeOscillatorFrame (size_t index) noexcept
+{
+    constexpr size_t noise = 3;
+
+    if (index == noise)
+        return { 0.0f, 0.0f, 0.0f, settings.noiseOn ? limitFloat (smoothers.level[noise].getNextValue(), 0.0, 1.0) : 0.0f };
+
+    if (! settings.oscillators[index].on)
     {
-        shapeModulation = 0.0f;
         dropOscillatorModulation (index);
-        return 0.0f;
+        return {};
     }
 
-    const auto shapeOffset = (float) ((double) shapeModulation * 0.01);
-    shapeModulation = 0.0f;
+    auto& m = modulationAccumulators;
+    OscillatorFrame frame {};
 
-    // Oscillator 1 is the reference: it transposes over two octaves, oscillator 2 further.
-    const auto inputs = takeOscillatorInputs (index, index == 0 ? 24.0 : 64.0);
-    const auto shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0, 1.0);
+    // Oscillator 1 is the reference: it transposes over two octaves, oscillators 2 and 3 further.
+    const auto transposeLimit = index == 0 ? 24.0 : 64.0;
+    const auto phaseOffset = (float) ((double) m.phase[index] * 0.01);
+    const auto transpose = limitFloat (smoothers.transpose[index].getNextValue() + m.transpose[index], -transposeLimit, transposeLimit);
+    frame.phaseShift = limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0, 1.0);
+    frame.level = limitFloat (smoothers.level[index].getNextValue(), 0.0, 1.0);
+    m.transpose[index] = 0.0f;
+    m.phase[index] = 0.0f;
 
-    const auto phase = VoiceFunctions::wrapPhase (advanceOscillator (index, inputs.transpose) * 0.15915494f
-                                                  + inputs.phaseShift, 1.0f);
+    if (index < m.shape.size())
+    {
+        const auto shapeOffset = (float) ((double) m.shape[index] * 0.01);
+        m.shape[index] = 0.0f;
+        frame.shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0, 1.0);
+    }
+
+    // The increment follows the target set in the previous sample, so a change of pitch reaches
+    // the phase one sample later.
+    auto& glided = glidedIncrements[index];
+    glided = settings.oscillators[index].glides ? VoiceFunctions::applyGlide (targetIncrements[index], glided, glideTime, (float) sampleRate)
+                                                : targetIncrements[index];
+    frame.increment = glided;
+
+    const auto semitones = 12.0f * (float) settings.oscillators[index].octave + ((transpose + pitchBend) + settings.transpose);
+    targetIncrements[index] = targetIncrementsFor[index].get ({ semitones, baseIncrement }, [] (const auto& in)
+    {
+        return (float) (VoiceFunctions::risingFastExp ((double) in[0] * 0.057762265046666664) * (double) in[1]);
+    });
+
+    return frame;
+}
+
+float Voice::renderShapedOscillator (size_t index, const OscillatorFrame& frame) noexcept
+{
+    const auto& oscillator = settings.oscillators[index];
+
+    if (! oscillator.on)
+        return 0.0f;
+
+    const auto phase = VoiceFunctions::wrapPhase ((oscillatorPhases[index] += frame.increment) * 0.15915494f + frame.phaseShift, 1.0f);
 
     // The digit of a modulating entry names the other shaped oscillator or oscillator 3.
     const auto waveshaper = oscillator.waveshaper;
     const size_t modulator = waveshaper == phaseModulationBy3 || waveshaper == ringModulationBy3 ? 2 : 1 - index;
-    auto waveformPhase = shapePhase (index, waveshaper, modulator, phase, shape) * twoPi;
+    auto waveformPhase = shapePhase (index, waveshaper, modulator, phase, frame.shape) * twoPi;
 
     if (index == 1 && waveformPhase > twoPi)
         waveformPhase = std::fmod (waveformPhase, twoPi);
 
     auto& output = oscillatorOutputs[index];
     output = waveform (oscillator.waveform, waveformPhase);
-    output = ringModulate (waveshaper, modulator, output, shape);
+    output = ringModulate (waveshaper, modulator, output, frame.shape);
 
-    return inputs.level * output;
+    return frame.level * output;
 }
 
-float Voice::renderOscillator3() noexcept
+float Voice::renderOscillator3 (const OscillatorFrame& frame) noexcept
 {
     constexpr size_t index = 2;
     const auto& oscillator = settings.oscillators[index];
 
     if (! oscillator.on)
-    {
-        dropOscillatorModulation (index);
         return 0.0f;
-    }
 
-    const auto inputs = takeOscillatorInputs (index, 64.0);
-    auto waveformPhase = advanceOscillator (index, inputs.transpose) + inputs.phaseShift * twoPi;
-
-    waveformPhase = VoiceFunctions::wrapPhase (waveformPhase, twoPi);
+    const auto waveformPhase = VoiceFunctions::wrapPhase ((oscillatorPhases[index] += frame.increment) + frame.phaseShift * twoPi, twoPi);
 
     auto& output = oscillatorOutputs[index];
     output = waveform (oscillator.waveform, waveformPhase);
-    return inputs.level * output;
+    return frame.level * output;
 }
 
-float Voice::renderNoise() noexcept
+float Voice::renderNoise (const OscillatorFrame& frame) noexcept
 {
-    if (! settings.noiseOn)
-        return 0.0f;
-
-    const auto level = limitFloat (smoothers.level[3].getNextValue(), 0.0, 1.0);
-    return level * waveformGenerator.whiteNoise();
+    return settings.noiseOn ? frame.level * waveformGenerator.whiteNoise() : 0.0f;
 }
 
 void Voice::dropOscillatorModulation (size_t index) noexcept
@@ -549,38 +670,9 @@ void Voice::dropOscillatorModulation (size_t index) noexcept
     // A switched-off oscillator must not come back with everything gathered while it was off.
     modulationAccumulators.transpose[index] = 0.0f;
     modulationAccumulators.phase[index] = 0.0f;
-}
 
-Voice::OscillatorInputs Voice::takeOscillatorInputs (size_t index, double transposeLimit) noexcept
-{
-    auto& transposeModulation = modulationAccumulators.transpose[index];
-    auto& phaseModulation = modulationAccumulators.phase[index];
-
-    const auto phaseOffset = (float) ((double) phaseModulation * 0.01);
-    const OscillatorInputs inputs { limitFloat (smoothers.transpose[index].getNextValue() + transposeModulation, -transposeLimit, transposeLimit),
-                                    limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0, 1.0),
-                                    limitFloat (smoothers.level[index].getNextValue(), 0.0, 1.0) };
-
-    transposeModulation = 0.0f;
-    phaseModulation = 0.0f;
-    return inputs;
-}
-
-float Voice::advanceOscillator (size_t index, float transpose) noexcept
-{
-    // The increment follows the target set in the previous sample, so a change of pitch reaches
-    // the phase one sample later.
-    auto& glided = glidedIncrements[index];
-    glided = settings.oscillators[index].glides ? VoiceFunctions::applyGlide (targetIncrements[index], glided, glideTime, (float) sampleRate)
-                                                : targetIncrements[index];
-
-    const auto semitones = 12.0f * (float) settings.oscillators[index].octave + ((transpose + pitchBend) + settings.transpose);
-    targetIncrements[index] = targetIncrementsFor[index].get ({ semitones, baseIncrement }, [] (auto in)
-    {
-        return (float) (VoiceFunctions::risingFastExp ((double) in[0] * 0.057762265046666664) * (double) in[1]);
-    });
-
-    return oscillatorPhases[index] += glided;
+    if (index < modulationAccumulators.shape.size())
+        modulationAccumulators.shape[index] = 0.0f;
 }
 
 float Voice::shapePhase (size_t index, int waveshaper, size_t modulator, float phase, float shape) noexcept
@@ -610,29 +702,7 @@ float Voice::ringModulate (int waveshaper, size_t modulator, float output, float
     return output + (oscillatorOutputs[modulator] * output - output) * shape;
 }
 
-float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered) noexcept
-{
-    std::array<float, 4> routed {};
-
-    for (size_t i = 0; i < signals.size(); ++i)
-    {
-        if (settings.filtered[i])
-            routed[i] = signals[i];
-        else
-            unfiltered[i] = signals[i];
-    }
-
-    const auto inputSum = ((routed[1] + routed[0]) + routed[2]) + routed[3];
-
-    if (settings.filterOn)
-        return filter (inputSum);
-
-    // Switched off, the filter drops its cutoff modulation rather than saving it up.
-    modulationAccumulators.cutoff = 0.0f;
-    return inputSum;
-}
-
-float Voice::filter (float input) noexcept
+Voice::FilterFrame Voice::takeFilterFrame() noexcept
 {
     auto& modulation = modulationAccumulators;
 
@@ -670,19 +740,39 @@ float Voice::filter (float input) noexcept
     cutoff = limitFloat (cutoff, 20.0, 20000.0);
     cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (sampleRate));
 
-    const auto backward = settings.driveAfterFilter;
-    const auto filterInput = backward ? input : softClip (input * drive);
-    const auto g = prewarpedCutoffFor.get ({ (double) cutoff, sampleRate }, [] (auto in)
+    const auto g = prewarpedCutoffFor.get ({ (double) cutoff, sampleRate }, [] (const auto& in)
     {
         return FastMath::tan (3.1415927410125732 * in[0] / in[1]);
     });
 
-    auto output = filterSection.process (filterInput, g, q, settings.filterType);
+    return { mix, drive, &filterSection.settingFor (g, q, settings.filterType) };
+}
+
+float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered, const FilterFrame& frame) noexcept
+{
+    std::array<float, 4> routed {};
+
+    for (size_t i = 0; i < signals.size(); ++i)
+    {
+        if (settings.filtered[i])
+            routed[i] = signals[i];
+        else
+            unfiltered[i] = signals[i];
+    }
+
+    const auto input = ((routed[1] + routed[0]) + routed[2]) + routed[3];
+
+    if (! settings.filterOn)
+        return input;
+
+    const auto backward = settings.driveAfterFilter;
+    const auto filterInput = backward ? input : softClip (input * frame.drive);
+    auto output = filterSection.process (filterInput, *frame.setting);
 
     if (backward)
-        output = softClip (output * drive);
+        output = softClip (output * frame.drive);
 
-    return input + (output - input) * mix;
+    return input + (output - input) * frame.mix;
 }
 
 void Voice::updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept

@@ -39,11 +39,29 @@ public:
     void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
 
 private:
-    struct OscillatorInputs
+    /** What an oscillator's sample takes from the smoothers, the modulation and the glide. */
+    struct OscillatorFrame
     {
-        float transpose;    // semitones
+        float increment;    // radians per sample, after the glide
         float phaseShift;   // cycles
+        float shape;        // oscillators 1 and 2
         float level;
+    };
+
+    /** What the filter's sample takes from the smoothers and the modulation. */
+    struct FilterFrame
+    {
+        float mix;
+        float drive;        // gain
+        const StateVariableFilter::Setting* setting;
+    };
+
+    /** Everything a sample takes from the smoothers, the modulation and the glide, apart from
+        the envelope stages. In a steady block nothing of it moves, so it is taken once. */
+    struct Frame
+    {
+        std::array<OscillatorFrame, 4> oscillators;     // the last one is the noise
+        FilterFrame filter;
     };
 
     /** What the host has set for a rendered block: switches, choices, times, the tempo and the
@@ -93,21 +111,30 @@ private:
 
     void readBlockSettings() noexcept;
 
+    /** True when no source modulates, the LFO is off and nothing the switched-on stages
+        smooth is ramping: then only the glide can still move. */
+    bool mayBeSteady() const noexcept;
+
+    /** Renders with one frame for every sample when steady, else a frame per sample; the
+        first frame may have been taken already. Returns early when the note ends. */
+    template <bool steady>
+    void renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept;
+
     // The stages of one sample, in the order they run.
     float envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept;
     void renderLfo() noexcept;
-    float renderShapedOscillator (size_t index) noexcept;
-    float renderOscillator3() noexcept;
-    float renderNoise() noexcept;
-    float routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered) noexcept;
+    Frame takeFrame() noexcept;
+    OscillatorFrame takeOscillatorFrame (size_t index) noexcept;
+    float renderShapedOscillator (size_t index, const OscillatorFrame&) noexcept;
+    float renderOscillator3 (const OscillatorFrame&) noexcept;
+    float renderNoise (const OscillatorFrame&) noexcept;
+    FilterFrame takeFilterFrame() noexcept;
+    float routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered, const FilterFrame&) noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     void dropOscillatorModulation (size_t index) noexcept;
-    OscillatorInputs takeOscillatorInputs (size_t index, double transposeLimit) noexcept;
-    float advanceOscillator (size_t index, float transpose) noexcept;
     float shapePhase (size_t index, int waveshaper, size_t modulator, float phase, float shape) noexcept;
     float ringModulate (int waveshaper, size_t modulator, float output, float shape) const noexcept;
-    float filter (float input) noexcept;
 
     VoicingParameters* voicingParameters;
     GlideParameters* glideParameters;
