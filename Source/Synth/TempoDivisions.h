@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 /** The 29 note lengths of the tempo-synchronised LFO, longest first, and where each one sits on
     the frequency knob (0 to 100) and on the fade-in knob (0 to 10000 ms). The voice turns a
@@ -45,27 +46,41 @@ constexpr std::array<double, numNoteLengths - 1> fadeInEdges {
 /** The shortest fade-in that has a length; 0 is no fade-in. */
 constexpr double shortestFadeIn = 0.01;
 
+/** How many of the (ascending) edges lie at or below a value: a binary search that gives what
+    walking up the edges would. Values below the first edge, and values that are not a number,
+    pass none. */
+template <std::size_t numEdges>
+constexpr int edgesAtOrBelow (const std::array<double, numEdges>& edges, double value) noexcept
+{
+    if (! (value >= edges.front()))
+        return 0;
+
+    int below = 1, above = (int) numEdges; // edges[below - 1] <= value; edges[above] > value, if there
+
+    while (below < above)
+    {
+        const auto middle = (below + above) / 2;
+
+        if (value >= edges[(std::size_t) middle])
+            below = middle + 1;
+        else
+            above = middle;
+    }
+
+    return below;
+}
+
 /** The row whose frequency band holds a value; each band includes its lower edge. Values below
     the first edge, negative ones too, belong to the first row. */
 constexpr int frequencyRow (double value) noexcept
 {
-    int edgesPassed = 0;
-
-    while (edgesPassed < (int) frequencyEdges.size() && value >= frequencyEdges[(size_t) edgesPassed])
-        ++edgesPassed;
-
-    return edgesPassed;
+    return edgesAtOrBelow (frequencyEdges, value);
 }
 
 /** The row whose fade-in band holds a time of shortestFadeIn or more; each band includes its
     lower edge. */
 constexpr int fadeInRow (double milliseconds) noexcept
 {
-    int edgesPassed = 0;
-
-    while (edgesPassed < (int) fadeInEdges.size() && milliseconds >= fadeInEdges[(size_t) edgesPassed])
-        ++edgesPassed;
-
-    return numNoteLengths - 1 - edgesPassed;
+    return numNoteLengths - 1 - edgesAtOrBelow (fadeInEdges, milliseconds);
 }
 } // namespace TempoDivisions
