@@ -18,7 +18,16 @@ struct FilterStage
     static Setting settingFor (double g, double k, double inputMix, double bandMix, double lowMix) noexcept;
 
     /** Filters one sample. */
-    double process (double x, const Setting&) noexcept;
+    double process (double x, const Setting& s) noexcept
+    {
+        const auto t = x - ic2eq;
+        const auto band = s.a1 * ic1eq + s.a2 * t;
+        const auto low = ic2eq + s.a2 * ic1eq + s.a3 * t;
+        ic1eq = 2.0 * band - ic1eq;
+        ic2eq = 2.0 * low - ic2eq;
+
+        return s.m0 * x + s.m1 * band + s.m2 * low;
+    }
 
     double ic1eq = 0.0, ic2eq = 0.0;
 };
@@ -48,7 +57,16 @@ public:
     const Setting& settingFor (double g, float q, int type) noexcept;
 
     /** Filters one sample. */
-    float process (float x, const Setting&) noexcept;
+    float process (float x, const Setting& s) noexcept
+    {
+        if (s.type == lowPass24)
+        {
+            const auto first = (float) stages[0].process (x, s.first);
+            return (float) stages[1].process (first, s.second);
+        }
+
+        return (float) stages[0].process (x, s.first);
+    }
 
     /** The highest cutoff that keeps g finite and the filter stable at a rate: just below the
         rate's Nyquist frequency. */
@@ -61,5 +79,25 @@ private:
     CachedValue<std::array<double, 3>, Setting> setting;
 };
 
+/** The bend of the soft clipper between 1/3 and 2/3 of a half-input a: 1 - (2 - 3a)^2 / 3. */
+float softClipKnee (float a) noexcept;
+
 /** Soft clipping: unchanged up to magnitude 2/3, a parabola to 1 at 4/3, flat beyond. */
-float softClip (float x) noexcept;
+inline float softClip (float x) noexcept
+{
+    const auto a = 0.5f * x;
+
+    if (a > 0.6666667f)
+        return 1.0f;
+
+    if (a > 0.33333334f)
+        return softClipKnee (a);
+
+    if (a < -0.6666667f)
+        return -1.0f;
+
+    if (a < -0.33333334f)
+        return -softClipKnee (-a);
+
+    return x;
+}

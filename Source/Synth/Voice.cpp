@@ -243,7 +243,7 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
     readBlockSettings();
 
     if (! mayBeSteady())
-        return renderSamples<false> (outputBuffer, startSample, numSamples, nullptr);
+        return renderSamples (outputBuffer, startSample, numSamples, nullptr);
 
     // With nothing modulating, the first sample's frame is taken before its envelope stages: these
     // touch nothing it reads. Once the glide has arrived, every later sample takes the same frame.
@@ -258,97 +258,150 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
     };
 
     if (glideHasArrived())
-        renderSamples<true> (outputBuffer, startSample, numSamples, &frame);
+        renderSteadily (outputBuffer, startSample, numSamples, frame);
     else
-        renderSamples<false> (outputBuffer, startSample, numSamples, &frame);
+        renderSamples (outputBuffer, startSample, numSamples, &frame);
 }
 
-template <bool steady>
 void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept
 {
-    auto* const output = outputBuffer.getWritePointer (0, startSample);
-    const auto numChannels = outputBuffer.getNumChannels();
-    Frame frame {};
-
     for (int i = 0; i < numSamples; ++i)
     {
-        if constexpr (! steady)
-        {
-            settings.velocity.add (velocity);
-            settings.aftertouch.add (channelPressure);
-            settings.controller1.add (controllerValues[0]);
-            settings.controller2.add (controllerValues[1]);
-        }
+        settings.velocity.add (velocity);
+        settings.aftertouch.add (channelPressure);
+        settings.controller1.add (controllerValues[0]);
+        settings.controller2.add (controllerValues[1]);
 
         const auto amplitude = envelopeStage (envelope1, 0);
-        const auto envelope2Output = envelopeStage (envelope2, 1);
+        settings.envelope2Routes.add (envelopeStage (envelope2, 1));
 
-        if constexpr (steady)
-        {
-            juce::ignoreUnused (envelope2Output);
-
-            if (i == 0)
-                frame = *firstFrame;
-        }
-        else
-        {
-            settings.envelope2Routes.add (envelope2Output);
-            renderLfo();
-            frame = (i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
-        }
+        renderLfo();
+        const auto frame = (i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
 
         const std::array<float, 4> signals { renderShapedOscillator (0, frame.oscillators[0]),
                                              renderShapedOscillator (1, frame.oscillators[1]),
                                              renderOscillator3 (frame.oscillators[2]),
                                              renderNoise (frame.oscillators[3]) };
-        std::array<float, 4> unfiltered {};
-        const auto filterPart = routeAndFilter (signals, unfiltered, frame.filter);
+        addToOutput (outputBuffer, startSample + i, mixSignals (signals, frame.filter) * amplitude);
 
-        const auto sample = ((((unfiltered[1] + unfiltered[0]) + unfiltered[2]) + unfiltered[3]) + filterPart) * amplitude;
+        if (! envelopesGoOn())
+            return endNote();
 
-        // Every channel gets the same sample.
-        output[i] += sample;
-
-        for (int channel = 1; channel < numChannels; ++channel)
-            outputBuffer.addSample (channel, startSample + i, sample);
-
-        // The note ends once a released envelope 1 has fallen close to silence. The LFO, the
-        // glide and the smoothers carry on into the next note from where they are.
-        if (envelope1.isReleasing() && (double) envelope1.getValue() <= endThreshold)
-        {
-            envelope1.reset();
-            envelopeVelocityResidues[0] = 0.0f;
-        }
-
-        if (envelope1.isIdle())
-        {
-            clearCurrentNote();
-            baseIncrement = 0.0f;
-            oscillatorPhases.fill (0.0f);
-
-            // Nothing is held any more: the next legato note must start the envelopes again,
-            // also after a note that ended without a release (envelope 1 switched off).
-            legatoNoteHeld = false;
-            return;
-        }
-
-        if (envelope2.isReleasing() && (double) envelope2.getValue() <= endThreshold)
-        {
-            envelope2.reset();
-            envelopeVelocityResidues[1] = 0.0f;
-        }
-
-        for (auto& residue : envelopeVelocityResidues)
-            if (std::abs ((double) residue) <= endThreshold)
-                residue = 0.0f;
-
-        for (auto* phase : { &oscillatorPhases[0], &oscillatorPhases[1], &oscillatorPhases[2], &lfoPhase })
-            *phase = VoiceFunctions::wrapPhase (*phase, twoPi);
-
-        // The envelopes step at the end of the sample: the next sample uses the new value.
-        updateEnvelope (envelope1, 0);
-        updateEnvelope (envelope2, 1);
+        wrapPhases();
+        stepEnvelopes();
     }
+}
+
+void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame& frame) noexcept
+{
+    // With nothing moving between the stages, each runs over a stretch of samples on its own:
+    // the envelopes first (they alone decide where the note ends), then the oscillators, then
+    // the filter and the output. Every sample still takes the same steps in the same order.
+    constexpr int stretch = 256;
+    std::array<float, stretch> amplitudes;
+    std::array<std::array<float, 4>, stretch> signals;
+
+    for (int start = 0; start < numSamples; start += stretch)
+    {
+        const auto length = std::min (stretch, numSamples - start);
+        auto sounding = length;
+        auto noteEnds = false;
+
+        for (int i = 0; i < length; ++i)
+        {
+            amplitudes[(size_t) i] = envelopeStage (envelope1, 0);
+            envelopeStage (envelope2, 1);
+
+            if (! envelopesGoOn())
+            {
+                sounding = i + 1;
+                noteEnds = true;
+                break;
+            }
+
+            stepEnvelopes();
+        }
+
+        for (int i = 0; i < sounding; ++i)
+        {
+            signals[(size_t) i] = { renderShapedOscillator (0, frame.oscillators[0]), renderShapedOscillator (1, frame.oscillators[1]),
+                                    renderOscillator3 (frame.oscillators[2]), renderNoise (frame.oscillators[3]) };
+
+            // The sample in which the note ends takes no further steps.
+            if (! (noteEnds && i == sounding - 1))
+                wrapPhases();
+        }
+
+        for (int i = 0; i < sounding; ++i)
+            addToOutput (outputBuffer, startSample + start + i, mixSignals (signals[(size_t) i], frame.filter) * amplitudes[(size_t) i]);
+
+        if (noteEnds)
+            return endNote();
+    }
+}
+
+float Voice::mixSignals (const std::array<float, 4>& signals, const FilterFrame& filterFrame) noexcept
+{
+    std::array<float, 4> unfiltered {};
+    const auto filterPart = routeAndFilter (signals, unfiltered, filterFrame);
+    return (((unfiltered[1] + unfiltered[0]) + unfiltered[2]) + unfiltered[3]) + filterPart;
+}
+
+void Voice::addToOutput (juce::AudioBuffer<float>& outputBuffer, int position, float sample) noexcept
+{
+    // Every channel gets the same sample.
+    for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
+        outputBuffer.addSample (channel, position, sample);
+}
+
+bool Voice::envelopesGoOn() noexcept
+{
+    // The note ends once a released envelope 1 has fallen close to silence.
+    if (envelope1.isReleasing() && (double) envelope1.getValue() <= endThreshold)
+    {
+        envelope1.reset();
+        envelopeVelocityResidues[0] = 0.0f;
+    }
+
+    if (envelope1.isIdle())
+        return false;
+
+    if (envelope2.isReleasing() && (double) envelope2.getValue() <= endThreshold)
+    {
+        envelope2.reset();
+        envelopeVelocityResidues[1] = 0.0f;
+    }
+
+    for (auto& residue : envelopeVelocityResidues)
+        if (std::abs ((double) residue) <= endThreshold)
+            residue = 0.0f;
+
+    return true;
+}
+
+void Voice::endNote() noexcept
+{
+    // The LFO, the glide and the smoothers carry on into the next note from where they are.
+    clearCurrentNote();
+    baseIncrement = 0.0f;
+    oscillatorPhases.fill (0.0f);
+
+    // Nothing is held any more: the next legato note must start the envelopes again, also
+    // after a note that ended without a release (envelope 1 switched off).
+    legatoNoteHeld = false;
+}
+
+void Voice::wrapPhases() noexcept
+{
+    for (auto* phase : { &oscillatorPhases[0], &oscillatorPhases[1], &oscillatorPhases[2], &lfoPhase })
+        *phase = VoiceFunctions::wrapPhase (*phase, twoPi);
+}
+
+void Voice::stepEnvelopes() noexcept
+{
+    // The envelopes step at the end of the sample: the next sample uses the new value.
+    updateEnvelope (envelope1, 0);
+    updateEnvelope (envelope2, 1);
 }
 
 bool Voice::mayBeSteady() const noexcept

@@ -115,10 +115,21 @@ private:
         smooth is ramping: then only the glide can still move. */
     bool mayBeSteady() const noexcept;
 
-    /** Renders with one frame for every sample when steady, else a frame per sample; the
-        first frame may have been taken already. Returns early when the note ends. */
-    template <bool steady>
+    /** Renders sample by sample, each with its own frame (the first may have been taken
+        already). Returns early when the note ends. */
     void renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept;
+
+    /** Renders a steady block, in which every sample takes the same frame. */
+    void renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame& frame) noexcept;
+
+    float mixSignals (const std::array<float, 4>& signals, const FilterFrame&) noexcept;
+    static void addToOutput (juce::AudioBuffer<float>& outputBuffer, int position, float sample) noexcept;
+
+    // The end of a sample.
+    bool envelopesGoOn() noexcept;
+    void endNote() noexcept;
+    void wrapPhases() noexcept;
+    void stepEnvelopes() noexcept;
 
     // The stages of one sample, in the order they run.
     float envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept;

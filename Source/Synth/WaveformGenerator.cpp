@@ -2,55 +2,6 @@
 
 #include <cmath>
 
-namespace
-{
-constexpr float pi = 3.1415927f;
-constexpr float twoPi = 6.2831855f;
-constexpr float halfPi = 1.5707964f;
-constexpr float threeHalvesPi = 4.712389f;
-constexpr float twoOverPi = 0.63661975f;
-constexpr float oneOverPi = 0.31830987f;
-} // namespace
-
-float WaveformGenerator::sine (float phase) noexcept
-{
-    return std::sin (phase);
-}
-
-float WaveformGenerator::triangle (float phase) noexcept
-{
-    if (phase <= halfPi)
-        return phase * twoOverPi;
-
-    if (phase <= threeHalvesPi)
-        return (float) (2.0 - (double) phase * 0.6366197546520227);
-
-    return phase * twoOverPi - 4.0f;
-}
-
-float WaveformGenerator::sawtooth (float phase) noexcept
-{
-    if (phase > twoPi)
-        phase = std::fmod (phase, twoPi);
-
-    return phase <= pi ? phase * oneOverPi : phase * oneOverPi - 2.0f;
-}
-
-float WaveformGenerator::square (float phase) noexcept
-{
-    return phase <= pi ? 1.0f : -1.0f;
-}
-
-float WaveformGenerator::rampUp (float phase) noexcept
-{
-    return phase * oneOverPi - 1.0f;
-}
-
-float WaveformGenerator::rampDown (float phase) noexcept
-{
-    return 1.0f - phase * oneOverPi;
-}
-
 float WaveformGenerator::whiteNoise() noexcept
 {
     return (float) ((double) random.nextFloat() * 2.0 - 1.0);

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cmath>
 
 /** The waveforms of the oscillators and the LFO as functions of a phase in radians (nominally
     0 to 2 pi; the voice keeps the phases), white noise, and the held value of the LFO's random
@@ -10,12 +11,30 @@
 class WaveformGenerator
 {
 public:
-    static float sine (float phase) noexcept;
-    static float triangle (float phase) noexcept;
-    static float sawtooth (float phase) noexcept;
-    static float square (float phase) noexcept;
-    static float rampUp (float phase) noexcept;
-    static float rampDown (float phase) noexcept;
+    static float sine (float phase) noexcept { return std::sin (phase); }
+
+    static float triangle (float phase) noexcept
+    {
+        if (phase <= halfPi)
+            return phase * twoOverPi;
+
+        if (phase <= threeHalvesPi)
+            return (float) (2.0 - (double) phase * 0.6366197546520227);
+
+        return phase * twoOverPi - 4.0f;
+    }
+
+    static float sawtooth (float phase) noexcept
+    {
+        if (phase > twoPi)
+            phase = std::fmod (phase, twoPi);
+
+        return phase <= pi ? phase * oneOverPi : phase * oneOverPi - 2.0f;
+    }
+
+    static float square (float phase) noexcept { return phase <= pi ? 1.0f : -1.0f; }
+    static float rampUp (float phase) noexcept { return phase * oneOverPi - 1.0f; }
+    static float rampDown (float phase) noexcept { return 1.0f - phase * oneOverPi; }
 
     /** Uniform in -1 to 1. */
     float whiteNoise() noexcept;
@@ -31,6 +50,13 @@ public:
     static void restartRandomSources (juce::uint32 state) noexcept;
 
 private:
+    static constexpr float pi = 3.1415927f;
+    static constexpr float twoPi = 6.2831855f;
+    static constexpr float halfPi = 1.5707964f;
+    static constexpr float threeHalvesPi = 4.712389f;
+    static constexpr float twoOverPi = 0.63661975f;
+    static constexpr float oneOverPi = 0.31830987f;
+
     /** 0 to 32767, like the C library's rand() before anyone seeds it, but without its lock:
         one sequence for the whole process, safe on any audio thread. */
     static int nextRandomInteger() noexcept;
