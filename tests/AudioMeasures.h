@@ -49,3 +49,20 @@ inline double sineAmplitude (const juce::AudioBuffer<float>& audio, double sampl
 
     return 2.0 * std::sqrt (sine * sine + cosine * cosine) / length;
 }
+
+/** The phase in radians, at sample start, of a sine of known frequency on channel 0 over length
+    samples from start: x ~ a sin (2 pi f n / rate + phase). Over whole cycles. */
+inline double sinePhase (const juce::AudioBuffer<float>& audio, double sampleRate, double frequency, int start, int length)
+{
+    const auto* x = audio.getReadPointer (0);
+    double sine = 0.0, cosine = 0.0;
+
+    for (int n = 0; n < length; ++n)
+    {
+        const auto angle = juce::MathConstants<double>::twoPi * frequency * n / sampleRate;
+        sine += x[start + n] * std::sin (angle);
+        cosine += x[start + n] * std::cos (angle);
+    }
+
+    return std::atan2 (cosine, sine);
+}

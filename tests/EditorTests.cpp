@@ -185,6 +185,36 @@ TEST_F (EditorFixture, InformationPanelWidgets)
     EXPECT_NE (about.getOverImage(), nullptr);
 }
 
+/** The About box that the information panel's button opens stands on the desktop, and closes
+    with the editor rather than outliving it (and, in a host, the plug-in's code). */
+TEST_F (EditorFixture, TheAboutBoxClosesWithTheEditor)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display to put the About box on";
+
+    const auto aboutBoxes = []
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        int count = 0;
+
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)) != nullptr)
+                ++count;
+
+        return count;
+    };
+
+    ASSERT_EQ (aboutBoxes(), 0);
+
+    child<juce::DrawableButton> (editor->getChildComponent (informationIndex), 4).triggerClick();
+    deliverPendingMessages();
+    ASSERT_EQ (aboutBoxes(), 1);
+
+    editor.reset();
+    deliverPendingMessages();
+    EXPECT_EQ (aboutBoxes(), 0);
+}
+
 //==============================================================================
 struct KnobBindingCase
 {

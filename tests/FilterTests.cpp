@@ -196,6 +196,82 @@ TEST (Filter, SoftClipPassesSmallValuesAndSaturates)
     EXPECT_NEAR (softClip (-1.0f), -(1.0f - 0.25f / 3.0f), 1.0e-4);
 }
 
+/** Every float from -2 to 2 in steps of 1e-5: the clipper never falls as its input rises, and
+    on the knee it is the parabola, up to the fast exponential's error (it is exact where the
+    square is tiny, just below 4/3, where the approximation would dip). */
+TEST (Filter, SoftClipRisesSteadilyAlongItsKnee)
+{
+    auto previous = softClip (-2.0f);
+    double largestError = 0.0;
+
+    for (int i = 1; i <= 400000; ++i)
+    {
+        const auto x = (float) (-2.0 + i * 1.0e-5);
+        const auto y = softClip (x);
+        ASSERT_GE (y, previous) << "at " << x;
+        previous = y;
+
+        largestError = std::max (largestError, std::abs ((double) y - clipperCurve ((double) x)));
+    }
+
+    EXPECT_LT (largestError, 1.0e-3);
+}
+
+/** Oscillator 1, a sine at note 108 (4186 Hz), through the 12 dB low-pass with key follow off:
+    its gain with the cutoff parameter and modulation from velocity 127 (1) and channel pressure
+    127 (127/128) against the same note with the filter off. */
+double gainAtNote108 (float cutoff, float velocityAmount, float pressureAmount)
+{
+    const auto amplitudeOf = [&] (bool filtered)
+    {
+        StagePatch patch;
+        auto& p = patch.p();
+        auto& filter = p.filterParameters;
+        *filter.power = filtered;
+        *filter.type = 1;
+        *filter.keyfollow = false;
+        *filter.cutoff = cutoff;
+        *p.velocityParameters.power = true;
+        *p.velocityParameters.filterCutoff = velocityAmount;
+        *p.aftertouchParameters.power = true;
+        *p.aftertouchParameters.filterCutoff = pressureAmount;
+
+        const auto audio = patch.play (0.3, { { 0.0, juce::MidiMessage::noteOn (1, 108, (juce::uint8) 127) },
+                                              { 0.0, juce::MidiMessage::channelPressureChange (1, 127) } });
+        return patch.amplitude (audio, noteInHertz (108), 0.1, 0.3);
+    };
+
+    return decibels (amplitudeOf (true) / amplitudeOf (false));
+}
+
+/** The cutoff goes through the fast exponential, which rises only up to about 105.6 semitones
+    above 440 Hz and falls beyond. From 20 kHz, +100 from each source once left the note 3.1 dB
+    down; it must stay at the top of the range, where the note is hardly touched. */
+TEST (Filter, CutoffModulatedFarPastTheTopStaysAtTheTop)
+{
+    const auto top = gainAtNote108 (20000.0f, 0.0f, 0.0f);
+    EXPECT_GT (top, -0.05);
+    EXPECT_NEAR (gainAtNote108 (20000.0f, 100.0f, 100.0f), top, 0.01);
+}
+
+/** From 2 kHz, the cutoff modulation rising in steps of 20 units to +200 (velocity first, then
+    pressure; once 5.7 kHz rather than the 20 kHz limit at the end): the note's gain rises, never
+    falls, and ends at the top's. */
+TEST (Filter, CutoffRisesWithEveryStepOfItsModulation)
+{
+    std::vector<double> gains;
+
+    for (auto total = 0.0f; total <= 200.0f; total += 20.0f)
+        gains.push_back (gainAtNote108 (2000.0f, std::min (total, 100.0f), std::max (total - 100.0f, 0.0f)));
+
+    EXPECT_LT (gains.front(), -10.0);
+
+    for (size_t i = 1; i < gains.size(); ++i)
+        EXPECT_GE (gains[i], gains[i - 1] - 1.0e-4) << "step " << i;
+
+    EXPECT_NEAR (gains.back(), gainAtNote108 (20000.0f, 0.0f, 0.0f), 0.01);
+}
+
 /** At a 16 kHz host rate the voice runs at 32 kHz, whose Nyquist frequency lies below the
     default 20 kHz cutoff: the filter must stay finite and keep sounding. */
 TEST (Filter, StaysStableWithTheCutoffAboveTheVoiceRatesNyquist)

@@ -337,6 +337,34 @@ TEST_F (HostedTavrelin, RestoresStateBeforeAndAfterActivation)
 }
 
 //==============================================================================
+/** The host's bypass switch: the bypassed blocks are silent, but a key released in them ends its
+    note, which must not sound on once the bypass ends. */
+TEST_F (HostedTavrelin, AKeyReleasedWhileBypassedDoesNotSoundOnAfterwards)
+{
+    prepare();
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+
+    juce::MidiBuffer noteOn, noteOff;
+    noteOn.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    noteOff.addEvent (juce::MidiMessage::noteOff (1, 60), 100);
+
+    process (defaultBlockSize, noteOn);
+    ASSERT_GT (process (defaultBlockSize).getMagnitude (0, 0, defaultBlockSize), 0.05f);
+
+    bypass->setValue (1.0f);
+    EXPECT_TRUE (isSilent (process (defaultBlockSize, noteOff)));
+    EXPECT_TRUE (isSilent (process (defaultBlockSize)));
+
+    bypass->setValue (0.0f);
+    for (int block = 0; block < 20; ++block)
+        process (defaultBlockSize);
+
+    for (int block = 0; block < 8; ++block)
+        EXPECT_TRUE (isSilent (process (defaultBlockSize))) << "block " << block;
+}
+
+//==============================================================================
 TEST_F (HostedTavrelin, SurvivesEmptySingleSampleOddAndChangingBlockSizes)
 {
     prepare (defaultSampleRate, defaultBlockSize);

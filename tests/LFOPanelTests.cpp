@@ -381,20 +381,54 @@ TEST_F (LFOPanelFixture, TypedTextsThatNameNoLengthChangeNothing)
     }
 }
 
-TEST_F (LFOPanelFixture, TypedValuesFromThePanelsOwnTable)
+/** What each name typed into a synchronised caption stores, exactly: the panel's own table value
+    (two decimals) as the parameter holds it in single precision. "16 bars" asks for a rate of
+    0, which the knob's range makes 0.01; "1/2t" asks for 48.28, whose single-precision value
+    would fall below its band, so the panel stores one knob step inside (48.29). */
+TEST_F (LFOPanelFixture, TypedNoteLengthsStoreTheirValues)
 {
-    const struct { int caption, parameterId; const char* typed; float expected; } cases[] {
-        { syncFrequencyLabel, frequencyId, "1/8", 62.08f },
-        { syncFrequencyLabel, frequencyId, "6 bars", 13.8f },
-        { syncFadeInLabel, fadeInId, "1/32", 1724.13f },
-        { syncFadeInLabel, fadeInId, "12 bars", 9655.16f },
+    const struct { const char* name; float frequency, fadeIn; } lengths[] {
+        { "16 bars", 0.00999999978f, 10000.0f },
+        { "12 bars", 3.46000004f, 9655.16113f },
+        { "10 bars", 6.91000032f, 9310.33887f },
+        { "8 bars", 10.3499994f, 8965.51953f },
+        { "6 bars", 13.8000002f, 8620.67969f },
+        { "5 bars", 17.2400036f, 8275.84961f },
+        { "4 bars", 20.7000008f, 7931.02002f },
+        { "3 bars", 24.1400013f, 7586.20898f },
+        { "2 bars", 27.5999985f, 7241.37891f },
+        { "1.5 bars", 31.0400066f, 6896.54932f },
+        { "1 bar", 34.4900055f, 6551.71045f },
+        { "1/2d", 37.9399986f, 6206.89014f },
+        { "1/2", 41.3900032f, 5862.06982f },
+        { "1/4d", 44.840004f, 5517.22998f },
+        { "1/2t", 48.2900047f, 5172.40918f },
+        { "1/4", 51.7300034f, 4827.58984f },
+        { "1/8d", 55.1799927f, 4482.75f },
+        { "1/4t", 58.6300049f, 4137.92969f },
+        { "1/8", 62.0800056f, 3793.09985f },
+        { "1/16d", 65.5299911f, 3448.27002f },
+        { "1/8t", 68.980011f, 3103.4397f },
+        { "1/16", 72.4199905f, 2758.61938f },
+        { "1/32d", 75.8700027f, 2413.78027f },
+        { "1/16t", 79.3200073f, 2068.96997f },
+        { "1/32", 82.7699966f, 1724.13f },
+        { "1/64d", 86.2200089f, 1379.30969f },
+        { "1/32t", 89.6699905f, 1034.47986f },
+        { "1/64", 93.109993f, 689.659851f },
+        { "1/64t", 96.5600052f, 344.829926f },
     };
 
-    for (const auto& c : cases)
+    for (const auto& length : lengths)
     {
-        SCOPED_TRACE (c.typed);
-        type (c.caption, c.typed);
-        EXPECT_NEAR (plainValue (processor, c.parameterId), c.expected, 1.0e-3f);
+        SCOPED_TRACE (length.name);
+        automate (processor, frequencyId, 99.0f);
+        automate (processor, fadeInId, 9900.0f);
+
+        type (syncFrequencyLabel, length.name);
+        type (syncFadeInLabel, length.name);
+        EXPECT_EQ (plainValue (processor, frequencyId), length.frequency);
+        EXPECT_EQ (plainValue (processor, fadeInId), length.fadeIn);
     }
 
     type (syncFadeInLabel, "Off");

@@ -159,6 +159,62 @@ TEST (Lfo, PulsewidthWarpIsANumberAtEveryWidth)
     EXPECT_EQ (warpPulsewidth (0.5f, 0.0f), 0.75f);
 }
 
+/** The LFO as a square at 4 Hz on envelope 1's level (level 0, amount 100): a note at 880 Hz
+    sounds while the square is in its first half, which takes the pulse width's share of every
+    cycle. The share is the note's mean power over three whole cycles against its full power. */
+struct LfoPulsewidth : ::testing::TestWithParam<float> {};
+
+void squareGatesTheNote (TavrelinAudioProcessor& p, float pulsewidth)
+{
+    modulateAmplitude (p);
+    auto& lfo = p.lfoParameters;
+    *lfo.synchronize = false;
+    *lfo.waveform = 4;
+    *lfo.pulsewidth = pulsewidth;
+    *lfo.envelopesLevel = 100.0f;
+    *p.envelope1Parameters.level = 0.0f;
+}
+
+TEST_P (LfoPulsewidth, SetsTheShareOfTheCycleInTheFirstHalf)
+{
+    const auto width = GetParam();
+    StagePatch patch;
+    squareGatesTheNote (patch.p(), width);
+    *patch.p().lfoParameters.frequency = 4.0f;
+
+    const auto audio = patch.hold (81, 1.05);
+    const auto* x = audio.getReadPointer (0);
+    const auto from = patch.samplesAt (0.25), to = patch.samplesAt (1.0);
+    double power = 0.0;
+
+    for (auto n = from; n < to; ++n)
+        power += (double) x[n] * x[n] / (to - from);
+
+    EXPECT_NEAR (power / (0.5 * 0.5 / 2.0), width, 0.005);
+}
+
+INSTANTIATE_TEST_SUITE_P (Lfo, LfoPulsewidth, ::testing::Values (0.0f, 0.25f, 0.5f, 0.75f, 1.0f),
+                          [] (const auto& testCase) { return "Width" + std::to_string (juce::roundToInt (testCase.param * 100.0f)); });
+
+/** Pulse width 1 leaves the square in its first half for the whole cycle, also in the sample in
+    which the phase passes the end of the cycle (once a sample of silence per cycle): at 40 Hz on
+    envelope 1's level, the note is exactly the note at level 1 without the LFO. */
+TEST (Lfo, FullPulsewidthHoldsTheSquareThroughTheEndOfEveryCycle)
+{
+    StagePatch gated;
+    squareGatesTheNote (gated.p(), 1.0f);
+    *gated.p().lfoParameters.frequency = 40.0f;
+
+    StagePatch plain;
+    *plain.p().envelope1Parameters.level = 1.0f;
+
+    const auto expected = plain.hold (69, 0.5);
+    const auto audio = gated.hold (69, 0.5);
+
+    for (int n = 0; n < audio.getNumSamples(); ++n)
+        ASSERT_EQ (audio.getSample (0, n), expected.getSample (0, n)) << "sample " << n;
+}
+
 /** The one-pole step shared by glide and the random LFO: a step of twice the distance or more
     would swing ever wider, so it lands on the target; no time, or no number, means no smoothing. */
 TEST (Lfo, SmoothingStepStaysFinite)
@@ -380,6 +436,101 @@ TEST (Modulation, AftertouchAndControllersTransposeOnceTheyArrive)
         EXPECT_NEAR (patch.frequency (audio, 0.25, 0.4), 220.0 * std::pow (2.0, 127.0 / 128.0), 1.0) << name;
     }
 }
+
+//==============================================================================
+/** A stage that is switched off drops the modulation routed to it rather than saving it up:
+    switched on between blocks while velocity (127) modulates it, it plays exactly as when
+    velocity was switched on at the same moment, with nothing gathered (once the whole sum came
+    in its first sample: oscillator 2 jumped to +64 semitones for one sample). */
+struct SwitchOnCase
+{
+    const char* name;
+    void (*setUp) (TavrelinAudioProcessor&);
+    juce::AudioParameterBool* (*stage) (TavrelinAudioProcessor&);
+};
+
+std::ostream& operator<< (std::ostream& stream, const SwitchOnCase& row) { return stream << row.name; }
+
+template <typename Oscillator>
+void velocityTransposes (TavrelinAudioProcessor& p, Oscillator& oscillator, int number)
+{
+    *p.oscillator1Parameters.level = 0.0f;
+    *oscillator.waveform = 0;
+    *oscillator.level = 0.5f;
+    *p.velocityParameters.oscillatorsTranspose = 12.0f;
+    *p.velocityParameters.oscillator1Transpose = number == 1;
+    *p.velocityParameters.oscillator2Transpose = number == 2;
+    *p.velocityParameters.oscillator3Transpose = number == 3;
+}
+
+struct SwitchedOnStage : ::testing::TestWithParam<SwitchOnCase> {};
+
+TEST_P (SwitchedOnStage, StartsWithoutWhatWasRoutedToItWhileOff)
+{
+    const auto& row = GetParam();
+
+    const auto render = [&row] (bool velocityOnWhileOff)
+    {
+        StagePatch patch;
+        auto& p = patch.p();
+        row.setUp (p);
+        *row.stage (p) = false;
+        *p.velocityParameters.power = velocityOnWhileOff;
+        patch.play (0.1, { { 0.0, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 127) } });
+
+        *row.stage (p) = true;
+        *p.velocityParameters.power = true;
+        return patch.harness.render (patch.samplesAt (0.2));
+    };
+
+    const auto audio = render (true), expected = render (false);
+    ASSERT_GT (expected.getMagnitude (0, 0, expected.getNumSamples()), 0.1f);
+
+    for (int n = 0; n < audio.getNumSamples(); ++n)
+        ASSERT_EQ (audio.getSample (0, n), expected.getSample (0, n)) << "sample " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Modulation, SwitchedOnStage,
+    ::testing::Values (SwitchOnCase { "Oscillator2Transpose",
+                                      [] (P& p) { velocityTransposes (p, p.oscillator2Parameters, 2); },
+                                      [] (P& p) { return p.oscillator2Parameters.power; } },
+                       SwitchOnCase { "Oscillator3Transpose",
+                                      [] (P& p) { velocityTransposes (p, p.oscillator3Parameters, 3); },
+                                      [] (P& p) { return p.oscillator3Parameters.power; } },
+                       SwitchOnCase { "Oscillator1Shape",
+                                      [] (P& p)
+                                      {
+                                          // Its first sample plays at the phase offset, not at 0, where
+                                          // every pulse width gives the same.
+                                          *p.oscillator1Parameters.phase = 0.25f;
+                                          *p.oscillator1Parameters.waveshaper = 3;
+                                          *p.oscillator1Parameters.shape = 0.3f;
+                                          *p.velocityParameters.oscillatorsShape = 40.0f;
+                                      },
+                                      [] (P& p) { return p.oscillator1Parameters.power; } },
+                       SwitchOnCase { "FilterCutoff",
+                                      [] (P& p)
+                                      {
+                                          *p.oscillator1Parameters.waveform = 2;
+                                          *p.filterParameters.type = 1;
+                                          *p.filterParameters.cutoff = 500.0f;
+                                          *p.filterParameters.keyfollow = false;
+                                          *p.velocityParameters.filterCutoff = 30.0f;
+                                      },
+                                      [] (P& p) { return p.filterParameters.power; } },
+                       SwitchOnCase { "LfoFrequencyAndLevel",
+                                      [] (P& p)
+                                      {
+                                          lfoOn (p);
+                                          *p.lfoParameters.frequency = 2.0f;
+                                          *p.lfoParameters.level = 0.0f;
+                                          transposeOf (&P::lfoParameters) (p, true);
+                                          *p.velocityParameters.lfoFrequency = 6.0f;
+                                          *p.velocityParameters.lfoLevel = 50.0f;
+                                      },
+                                      [] (P& p) { return p.lfoParameters.power; } }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 /** The LFO as a rising ramp at 1 Hz on envelope 1's level: the level is 0.5 + 0.5 x the LFO

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "StagePatch.h"
+#include "Synth/VoiceFunctions.h"
+
+#include <complex>
 
 namespace
 {
@@ -112,13 +115,16 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
-/** Oscillator 2 at 659.26 Hz (a fifth above oscillator 1's 440 Hz) is heard alone, shaped by
-    oscillator 1, whose own level is 0. */
+/** The carrier, oscillator 1 or 2 at 659.26 Hz (a fifth above the note's 440 Hz), is heard
+    alone, shaped by the other shaped oscillator at 440 Hz or by oscillator 3 at 220 Hz, both
+    silent (level 0): the sidebands sit at the carrier's frequency minus and plus the modulator's. */
 struct SpectrumCase
 {
     const char* name;
+    int carrier;
     int waveshaper;
     float shape;
+    double modulatorHertz;
     double atCarrier, atDifference, atSum;   // amplitudes, relative to the plain carrier
     double tolerance;
 };
@@ -127,25 +133,46 @@ std::ostream& operator<< (std::ostream& stream, const SpectrumCase& row) { retur
 
 struct CrossModulation : ::testing::TestWithParam<SpectrumCase> {};
 
+template <typename Carrier, typename Other>
+void playCarrier (Carrier& carrier, Other& other, int waveshaper, float shape)
+{
+    for (auto* power : { carrier.power, other.power })
+        *power = true;
+
+    *carrier.waveform = 0;
+    *carrier.transpose = 7.0f;
+    *carrier.waveshaper = waveshaper;
+    *carrier.shape = shape;
+    *carrier.level = 0.5f;
+    *other.waveform = 0;
+    *other.waveshaper = 0;
+    *other.level = 0.0f;
+}
+
 TEST_P (CrossModulation, ShapesTheSpectrum)
 {
     const auto& row = GetParam();
-    const auto modulator = 440.0, carrier = noteInHertz (76);
+    const auto carrier = noteInHertz (76);
 
     const auto spectrum = [&] (int waveshaper)
     {
         StagePatch patch;
         auto& p = patch.p();
-        *p.oscillator1Parameters.level = 0.0f;
-        *p.oscillator2Parameters.power = true;
-        *p.oscillator2Parameters.waveform = 0;
-        *p.oscillator2Parameters.transpose = 7.0f;
-        *p.oscillator2Parameters.waveshaper = waveshaper;
-        *p.oscillator2Parameters.shape = row.shape;
+
+        if (row.carrier == 1)
+            playCarrier (p.oscillator1Parameters, p.oscillator2Parameters, waveshaper, row.shape);
+        else
+            playCarrier (p.oscillator2Parameters, p.oscillator1Parameters, waveshaper, row.shape);
+
+        *p.oscillator3Parameters.power = true;
+        *p.oscillator3Parameters.waveform = 0;
+        *p.oscillator3Parameters.transpose = -12.0f;
+        *p.oscillator3Parameters.level = 0.0f;
+
         const auto audio = patch.hold (69, 0.4);
         return std::array<double, 3> { patch.amplitude (audio, carrier, 0.1, 0.4),
-                                       patch.amplitude (audio, carrier - modulator, 0.1, 0.4),
-                                       patch.amplitude (audio, carrier + modulator, 0.1, 0.4) };
+                                       patch.amplitude (audio, carrier - row.modulatorHertz, 0.1, 0.4),
+                                       patch.amplitude (audio, carrier + row.modulatorHertz, 0.1, 0.4) };
     };
 
     const auto plain = spectrum (0)[0];
@@ -158,14 +185,21 @@ TEST_P (CrossModulation, ShapesTheSpectrum)
 
 // Ring modulation crossfades to the product, whose two sidebands carry half the amplitude
 // each. Phase modulation swings the phase by b/2 cycles either side (b = 16^shape - 1), an
-// index of pi b: the carrier keeps J0 (pi b), each first sideband gets J1 (pi b).
+// index of pi b: the carrier keeps J0 (pi b), each first sideband gets J1 (pi b). Entries 4
+// and 6 take the other shaped oscillator (440 Hz), 5 and 7 oscillator 3 (220 Hz).
 INSTANTIATE_TEST_SUITE_P (
     Oscillators, CrossModulation,
-    ::testing::Values (SpectrumCase { "RingFull", 6, 1.0f, 0.0, 0.5, 0.5, 0.02 },
-                       SpectrumCase { "RingHalf", 6, 0.5f, 0.5, 0.25, 0.25, 0.02 },
-                       SpectrumCase { "RingNone", 6, 0.0f, 1.0, 0.0, 0.0, 0.02 },
-                       SpectrumCase { "PhaseModulationNone", 4, 0.0f, 1.0, 0.0, 0.0, 0.02 },
-                       SpectrumCase { "PhaseModulationLight", 4, 0.05f, 0.9462, 0.2272, 0.2272, 0.02 }),  // b = 0.1487
+    ::testing::Values (SpectrumCase { "RingFull", 2, 6, 1.0f, 440.0, 0.0, 0.5, 0.5, 0.02 },
+                       SpectrumCase { "RingHalf", 2, 6, 0.5f, 440.0, 0.5, 0.25, 0.25, 0.02 },
+                       SpectrumCase { "RingNone", 2, 6, 0.0f, 440.0, 1.0, 0.0, 0.0, 0.02 },
+                       SpectrumCase { "PhaseModulationNone", 2, 4, 0.0f, 440.0, 1.0, 0.0, 0.0, 0.02 },
+                       SpectrumCase { "PhaseModulationLight", 2, 4, 0.05f, 440.0, 0.9462, 0.2272, 0.2272, 0.02 },  // b = 0.1487
+                       SpectrumCase { "Oscillator1RingBy2", 1, 6, 1.0f, 440.0, 0.0, 0.5, 0.5, 0.02 },
+                       SpectrumCase { "Oscillator1RingBy3", 1, 7, 1.0f, 220.0, 0.0, 0.5, 0.5, 0.02 },
+                       SpectrumCase { "Oscillator2RingBy3", 2, 7, 0.5f, 220.0, 0.5, 0.25, 0.25, 0.02 },
+                       SpectrumCase { "Oscillator1PhaseModulationBy2", 1, 4, 0.05f, 440.0, 0.9462, 0.2272, 0.2272, 0.02 },
+                       SpectrumCase { "Oscillator1PhaseModulationBy3", 1, 5, 0.05f, 220.0, 0.9462, 0.2272, 0.2272, 0.02 },
+                       SpectrumCase { "Oscillator2PhaseModulationBy3", 2, 5, 0.05f, 220.0, 0.9462, 0.2272, 0.2272, 0.02 }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 TEST (Oscillators, CrossModulationByASwitchedOffOscillatorLeavesTheWaveformPlain)
@@ -189,21 +223,131 @@ TEST (Oscillators, CrossModulationByASwitchedOffOscillatorLeavesTheWaveformPlain
 }
 
 //==============================================================================
-/** The phase-shaping waveshapers on a sine at 440 Hz, by the share of the fundamental and
-    the second harmonic they leave. */
+/** The phase-shaping waveshapers as the design writes them, in double precision: a phase p of
+    the cycle (0 to 1) and the shape S give the phase at which the waveform is read. */
+double basicFormula (double p, double shape)
+{
+    const auto s = 2.0 * shape - 1.0;
+    if (s >= 1.0)
+        return 0.0;     // no finite bend: the phase is parked at 0
+
+    const auto c = 2.0 * p - 1.0, k = 2.0 * s / (1.0 - s);
+    return 0.5 * juce::jlimit (-1.0, 1.0, c * (1.0 + k) / (1.0 + k * std::abs (c))) + 0.5;
+}
+
+double syncFormula (double p, double shape)
+{
+    const auto q = p * std::pow (2.0, 4.0 * shape);
+    return q > 1.0 ? std::fmod (q, 1.0) : q;
+}
+
+double pulsewidthFormula (double p, double shape)
+{
+    if (shape > p)
+        return 0.5 * p / shape;
+
+    return shape >= 1.0 ? 0.5 : 0.5 + 0.5 * (p - shape) / (1.0 - shape);
+}
+
+double phaseModulationFormula (double p, double shape, double modulator)
+{
+    const auto q = p + (std::pow (16.0, shape) - 1.0) * (0.5 * modulator + 0.5);
+    return q > 1.0 ? std::fmod (q, 1.0) : q;
+}
+
+double shapedPhase (int waveshaper, double p, double shape)
+{
+    switch (waveshaper)
+    {
+        case 1: return basicFormula (p, shape);
+        case 2: return syncFormula (p, shape);
+        case 3: return pulsewidthFormula (p, shape);
+        default: return p;
+    }
+}
+
+struct FormulaCase
+{
+    const char* name;
+    int waveshaper;     // 1 "Basic", 2 "Synchronize", 3 "Pulsewidth", 4 phase modulation
+    float phase, shape;
+    float modulator;    // the modulating oscillator's output, for phase modulation
+    double tolerance;   // the fast exponential's error, where the design goes through it
+};
+
+std::ostream& operator<< (std::ostream& stream, const FormulaCase& row) { return stream << row.name; }
+
+struct WaveshaperFunction : ::testing::TestWithParam<FormulaCase> {};
+
+TEST_P (WaveshaperFunction, FollowsItsFormula)
+{
+    const auto& row = GetParam();
+    const auto actual = row.waveshaper == 1 ? VoiceFunctions::basicWaveshape (row.phase, row.shape)
+                      : row.waveshaper == 2 ? VoiceFunctions::syncWaveshape (row.phase, row.shape)
+                      : row.waveshaper == 3 ? VoiceFunctions::warpPulsewidth (row.phase, row.shape)
+                                            : VoiceFunctions::phaseModulate (row.phase, row.shape, row.modulator);
+    const auto expected = row.waveshaper == 4 ? phaseModulationFormula (row.phase, row.shape, row.modulator)
+                                              : shapedPhase (row.waveshaper, row.phase, row.shape);
+
+    EXPECT_NEAR (actual, expected, row.tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Oscillators, WaveshaperFunction,
+    ::testing::Values (FormulaCase { "BasicNeutral", 1, 0.3f, 0.5f, 0.0f, 1.0e-6 },
+                       FormulaCase { "BasicBentUpEarly", 1, 0.2f, 0.8f, 0.0f, 1.0e-6 },
+                       FormulaCase { "BasicBentUpLate", 1, 0.7f, 0.8f, 0.0f, 1.0e-6 },
+                       FormulaCase { "BasicBentDownEarly", 1, 0.1f, 0.3f, 0.0f, 1.0e-6 },
+                       FormulaCase { "BasicBentDownLate", 1, 0.9f, 0.3f, 0.0f, 1.0e-6 },
+                       FormulaCase { "BasicAtFullShape", 1, 0.6f, 1.0f, 0.0f, 1.0e-6 },
+                       FormulaCase { "SyncNeutral", 2, 0.37f, 0.0f, 0.0f, 1.0e-6 },
+                       FormulaCase { "SyncTwice", 2, 0.37f, 0.25f, 0.0f, 1.0e-5 },
+                       FormulaCase { "SyncInBetween", 2, 0.8f, 0.3f, 0.0f, 1.0e-5 },
+                       // The fast exponential makes 16 times 15.992 times.
+                       FormulaCase { "SyncSixteenTimes", 2, 0.3f, 1.0f, 0.0f, 3.0e-3 },
+                       FormulaCase { "PulsewidthQuarterFirstPart", 3, 0.2f, 0.25f, 0.0f, 1.0e-6 },
+                       FormulaCase { "PulsewidthQuarterSecondPart", 3, 0.6f, 0.25f, 0.0f, 1.0e-6 },
+                       FormulaCase { "PulsewidthFullEndOfCycle", 3, 1.0f, 1.0f, 0.0f, 0.0 },
+                       FormulaCase { "PhaseModulationLight", 4, 0.4f, 0.05f, 0.5f, 1.0e-6 },
+                       FormulaCase { "PhaseModulationDeep", 4, 0.4f, 0.7f, -0.3f, 1.0e-4 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** The amplitudes of the first four harmonics of sin (2 pi x the shaped phase), from the formula. */
+std::array<double, 4> formulaHarmonics (int waveshaper, double shape)
+{
+    constexpr int steps = 8192;
+    std::array<std::complex<double>, 4> sums {};
+
+    for (int n = 0; n < steps; ++n)
+    {
+        const auto p = (n + 0.5) / steps;
+        const auto y = std::sin (juce::MathConstants<double>::twoPi * shapedPhase (waveshaper, p, shape));
+
+        for (size_t h = 0; h < sums.size(); ++h)
+            sums[h] += y * std::polar (1.0, -juce::MathConstants<double>::twoPi * (double) (h + 1) * p);
+    }
+
+    std::array<double, 4> amplitudes {};
+    for (size_t h = 0; h < sums.size(); ++h)
+        amplitudes[h] = 2.0 * std::abs (sums[h]) / steps;
+
+    return amplitudes;
+}
+
+/** Oscillator 1, a sine at 110 Hz, through a phase-shaping waveshaper: its first four harmonics,
+    relative to the plain sine's fundamental, are those of the design's formula. */
 struct ShaperCase
 {
     const char* name;
     int waveshaper;
     float shape;
-    bool changes;
 };
 
 std::ostream& operator<< (std::ostream& stream, const ShaperCase& row) { return stream << row.name; }
 
 struct Waveshaper : ::testing::TestWithParam<ShaperCase> {};
 
-TEST_P (Waveshaper, ChangesTheWaveformOnlyAwayFromItsNeutralShape)
+TEST_P (Waveshaper, ShapesTheWaveformByItsFormula)
 {
     const auto& row = GetParam();
     const auto harmonics = [&] (int waveshaper)
@@ -211,45 +355,54 @@ TEST_P (Waveshaper, ChangesTheWaveformOnlyAwayFromItsNeutralShape)
         StagePatch patch;
         *patch.p().oscillator1Parameters.waveshaper = waveshaper;
         *patch.p().oscillator1Parameters.shape = row.shape;
-        const auto audio = patch.hold (69, 0.3);
+        const auto audio = patch.hold (45, 0.4);
         EXPECT_TRUE (isFinite (audio));
-        return std::pair { patch.amplitude (audio, 440.0, 0.1, 0.3), patch.amplitude (audio, 880.0, 0.1, 0.3) };
+
+        std::array<double, 4> amplitudes {};
+        for (size_t h = 0; h < amplitudes.size(); ++h)
+            amplitudes[h] = patch.amplitude (audio, 110.0 * (double) (h + 1), 0.1, 0.4);
+
+        return amplitudes;
     };
 
-    const auto plain = harmonics (0);
+    const auto plain = harmonics (0)[0];
     const auto shaped = harmonics (row.waveshaper);
+    const auto expected = formulaHarmonics (row.waveshaper, row.shape);
 
-    if (row.changes)
-        EXPECT_GT (shaped.second, 0.05) << "second harmonic";
-    else
-    {
-        EXPECT_NEAR (shaped.first, plain.first, 1.0e-3);
-        EXPECT_LT (shaped.second, 1.0e-3);
-    }
+    for (size_t h = 0; h < expected.size(); ++h)
+        EXPECT_NEAR (shaped[h] / plain, expected[h], 1.0e-3) << "harmonic " << h + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P (
     Oscillators, Waveshaper,
-    ::testing::Values (ShaperCase { "BasicNeutral", 1, 0.5f, false },
-                       ShaperCase { "BasicBent", 1, 0.8f, true },
-                       ShaperCase { "SyncNeutral", 2, 0.0f, false },
-                       ShaperCase { "SyncDoubled", 2, 0.25f, true },
-                       ShaperCase { "PulsewidthNeutral", 3, 0.5f, false },
-                       ShaperCase { "PulsewidthQuarter", 3, 0.25f, true }),
+    ::testing::Values (ShaperCase { "BasicNeutral", 1, 0.5f },
+                       ShaperCase { "BasicBentUp", 1, 0.8f },
+                       ShaperCase { "BasicBentDown", 1, 0.3f },
+                       ShaperCase { "SyncNeutral", 2, 0.0f },
+                       ShaperCase { "SyncInBetween", 2, 0.3f },
+                       ShaperCase { "SyncSixteenTimes", 2, 1.0f },
+                       ShaperCase { "PulsewidthNeutral", 3, 0.5f },
+                       ShaperCase { "PulsewidthQuarter", 3, 0.25f },
+                       ShaperCase { "PulsewidthFourFifths", 3, 0.8f }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-/** "Pulsewidth" at shape 1 with a phase offset of a whole cycle: the first sample of a note
-    sits exactly at the end of the warp, where it would divide 0 by 0. */
+/** "Pulsewidth" at shape 1 with a phase offset of a whole cycle: the first sample of the voice's
+    first note sits exactly at the end of the warp (its phase has not moved yet), where the
+    second part of the warp would divide 0 by 0. The voice is made after the patch is set, so
+    that the shape starts at 1 rather than ramping there from its default. */
 TEST (Oscillators, PulsewidthAtFullShapeStaysFinite)
 {
     StagePatch patch;
-    *patch.p().oscillator1Parameters.waveshaper = 3;
-    *patch.p().oscillator1Parameters.shape = 1.0f;
-    *patch.p().oscillator1Parameters.phase = 1.0f;
-    *patch.p().oscillator1Parameters.waveform = 1;
+    auto& p = patch.p();
+    *p.oscillator1Parameters.waveshaper = 3;
+    *p.oscillator1Parameters.shape = 1.0f;
+    *p.oscillator1Parameters.phase = 1.0f;
+    *p.oscillator1Parameters.waveform = 1;
+    p.prepareToPlay (patch.hostRate, patch.harness.blockSize);
 
     const auto audio = patch.play (0.3, { { 0.0, on (60) }, { 0.1, off (60) }, { 0.15, on (64) } });
     EXPECT_TRUE (isFinite (audio));
+    EXPECT_GT (audio.getMagnitude (0, 0, audio.getNumSamples()), 0.1f);
 }
 
 /** The highest pitch there is, far above the voice's rate: the phase wraps fully every sample,
@@ -271,6 +424,136 @@ TEST (Oscillators, PhaseWrapsFullyAboveTheVoiceRate)
     EXPECT_TRUE (isFinite (audio));
     EXPECT_LT (audio.getMagnitude (0, 0, audio.getNumSamples()), 3.0f);
 }
+
+//==============================================================================
+/** Note 24 (32.7 Hz) on one oscillator: its transpose parameter plus velocity 127 (1), channel
+    pressure 127 and controller 1 at 127 (127/128 each), each sending 24 semitones. Oscillator 1
+    stops at 24 semitones, oscillators 2 and 3 at 64. */
+struct TransposeLimitCase
+{
+    const char* name;
+    int oscillator;
+    float transpose;
+    int sources;        // velocity, then channel pressure, then controller 1
+    double expectedSemitones;
+};
+
+std::ostream& operator<< (std::ostream& stream, const TransposeLimitCase& row) { return stream << row.name; }
+
+struct TransposeLimit : ::testing::TestWithParam<TransposeLimitCase> {};
+
+template <typename Oscillator>
+void soloSine (Oscillator& oscillator, float transpose)
+{
+    *oscillator.power = true;
+    *oscillator.waveform = 0;
+    *oscillator.level = 0.5f;
+    *oscillator.transpose = transpose;
+}
+
+/** The pitch goes through the fast exponential, a little flat far from the note (0.07
+    semitones at 60): what a transpose sounds like. */
+double heardSemitones (double semitones)
+{
+    return 12.0 * std::log2 (juce::dsp::FastMathApproximations::exp (semitones * 0.057762265046666664));
+}
+
+TEST_P (TransposeLimit, CutsTheTransposeWithItsModulation)
+{
+    const auto& row = GetParam();
+    StagePatch patch;
+    auto& p = patch.p();
+    *p.oscillator1Parameters.power = false;
+
+    if (row.oscillator == 1)
+        soloSine (p.oscillator1Parameters, row.transpose);
+    else if (row.oscillator == 2)
+        soloSine (p.oscillator2Parameters, row.transpose);
+    else
+        soloSine (p.oscillator3Parameters, row.transpose);
+
+    *p.velocityParameters.power = true;
+    *p.velocityParameters.oscillatorsTranspose = 24.0f;
+    *p.aftertouchParameters.power = row.sources >= 2;
+    *p.aftertouchParameters.oscillatorsTranspose = 24.0f;
+    *p.controller1Parameters.ccNumber = 1;
+    *p.controller1Parameters.power = row.sources >= 3;
+    *p.controller1Parameters.oscillatorsTranspose = 24.0f;
+
+    const auto audio = patch.play (0.3, { { 0.0, on (24) },
+                                          { 0.0, juce::MidiMessage::channelPressureChange (1, 127) },
+                                          { 0.0, juce::MidiMessage::controllerEvent (1, 1, 127) } });
+    EXPECT_NEAR (12.0 * std::log2 (patch.frequency (audio, 0.05, 0.3) / noteInHertz (24)),
+                 heardSemitones (row.expectedSemitones), 0.005);
+}
+
+constexpr double pressed = 24.0 * 127.0 / 128.0;
+
+INSTANTIATE_TEST_SUITE_P (
+    Oscillators, TransposeLimit,
+    ::testing::Values (TransposeLimitCase { "Oscillator1BelowItsLimit", 1, -6.0f, 1, 18.0 },
+                       TransposeLimitCase { "Oscillator1AtItsLimit", 1, 12.0f, 2, 24.0 },
+                       TransposeLimitCase { "Oscillator2BelowItsLimit", 2, 12.0f, 2, 12.0 + 24.0 + pressed },
+                       TransposeLimitCase { "Oscillator2AtItsLimit", 2, 12.0f, 3, 64.0 },
+                       TransposeLimitCase { "Oscillator3BelowItsLimit", 3, 12.0f, 2, 12.0 + 24.0 + pressed },
+                       TransposeLimitCase { "Oscillator3AtItsLimit", 3, 12.0f, 3, 64.0 }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** The pitch goes through the fast exponential, which rises only up to about 105.6 semitones
+    above the note (exp (6.1012)) and falls beyond: pushed that far, the pitch must hold there.
+    Note 0 at octave 2, the voicing transpose at 12 and the wheel bending up by 64: about 100
+    semitones before the modulation, which then sweeps the transpose up in steps. */
+struct PitchSweepCase
+{
+    const char* name;
+    int oscillator;
+    float oscillatorTranspose;
+    bool byPressure;    // channel pressure 127 rather than velocity 127
+};
+
+std::ostream& operator<< (std::ostream& stream, const PitchSweepCase& row) { return stream << row.name; }
+
+struct PitchSweep : ::testing::TestWithParam<PitchSweepCase> {};
+
+TEST_P (PitchSweep, NeverFallsAsTheModulationRisesPastTheTop)
+{
+    const auto& row = GetParam();
+    std::vector<double> hertz;
+
+    for (auto amount = 0.0f; amount <= 24.0f; amount += 4.0f)
+    {
+        StagePatch patch;
+        auto& p = patch.p();
+        *p.oscillator1Parameters.power = row.oscillator == 1;
+        *p.oscillator2Parameters.power = row.oscillator == 2;
+        *p.oscillator2Parameters.waveform = 0;
+        *(row.oscillator == 1 ? p.oscillator1Parameters.octave : p.oscillator2Parameters.octave) = 2;
+        *(row.oscillator == 1 ? p.oscillator1Parameters.transpose : p.oscillator2Parameters.transpose) = row.oscillatorTranspose;
+        *p.voicingParameters.transpose = 12.0f;
+        *p.pitchwheelParameters.bendUp = 64.0f;
+
+        *p.aftertouchParameters.power = row.byPressure;
+        *p.velocityParameters.power = ! row.byPressure;
+        *(row.byPressure ? p.aftertouchParameters.oscillatorsTranspose : p.velocityParameters.oscillatorsTranspose) = amount;
+
+        const auto audio = patch.play (0.2, { { 0.0, juce::MidiMessage::pitchWheel (1, 16383) },
+                                              { 0.0, on (0) },
+                                              { 0.0, juce::MidiMessage::channelPressureChange (1, 127) } });
+        hertz.push_back (patch.frequency (audio, 0.05, 0.2));
+    }
+
+    for (size_t i = 1; i < hertz.size(); ++i)
+        EXPECT_GE (hertz[i], hertz[i - 1] - 0.01) << "step " << i;
+
+    // The top of the fast exponential, about 91.4 semitones in real pitch.
+    EXPECT_NEAR (hertz.back(), noteInHertz (0) * juce::dsp::FastMathApproximations::exp (VoiceFunctions::fastExpPeak), 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Oscillators, PitchSweep,
+    ::testing::Values (PitchSweepCase { "VelocityOnOscillator1", 1, 0.0f, false },        // 100 to 124 semitones
+                       PitchSweepCase { "PressureOnOscillator2", 2, 12.0f, true }),         // 112 to 136 semitones
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 TEST (Oscillators, NoiseIsCentredAndScalesWithItsLevel)
@@ -306,11 +589,13 @@ TEST (Oscillators, NoiseIsCentredAndScalesWithItsLevel)
     EXPECT_NEAR (halfRms / rms, 0.5, 0.02);
 }
 
-/** At a 16 kHz host rate a glide time of 0.05 ms asks for a step of four times the distance. */
+/** At a 16 kHz host rate a glide time of 0.06 ms, just long enough to count as a glide, asks for
+    a step of three times the distance. */
 TEST (Oscillators, ShortGlideAtALowRateStaysFinite)
 {
     StagePatch patch (16000.0);
-    *patch.p().glideParameters.time = 0.05f;
+    *patch.p().glideParameters.time = 0.06f;
+    ASSERT_GE (patch.p().glideParameters.time->get(), 0.05f);
 
     const auto audio = patch.play (0.5, { { 0.0, on (57) }, { 0.1, on (69) }, { 0.2, off (57) }, { 0.3, on (45) } });
     EXPECT_TRUE (isFinite (audio));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "AudioMeasures.h"
 #include "ProcessorHarness.h"
 
 // Must stay the first test of this program: the tempo is shared by every instance.
@@ -106,6 +107,9 @@ TEST (Processor, TempoFollowsTheHostButOnlyUsableValues)
         { true, std::numeric_limits<double>::quiet_NaN(), 87.5f },
         { true, std::numeric_limits<double>::infinity(), 87.5f },
         { true, 300.0, 300.0f },
+        // Finite and positive as doubles, but infinite and 0 in single precision.
+        { true, 1.0e39, 300.0f },
+        { true, 1.0e-50, 300.0f },
     };
 
     ProcessorHarness host;
@@ -197,8 +201,7 @@ TEST (Processor, OutputGainScalesEverySample)
     ASSERT_GT (unity.getMagnitude (0, numSamples), 0.05f);
 
     struct Case { float decibels; float factor; };
-    for (const auto& c : { Case { 12.0f, std::pow (10.0f, 0.6f) }, Case { -6.0f, std::pow (10.0f, -0.3f) },
-                           Case { -100.0f, 0.0f } })
+    for (const auto& c : { Case { 12.0f, std::pow (10.0f, 0.6f) }, Case { -6.0f, std::pow (10.0f, -0.3f) } })
     {
         const auto scaled = renderWithGain (c.decibels, numSamples);
         for (int channel = 0; channel < 2; ++channel)
@@ -206,6 +209,12 @@ TEST (Processor, OutputGainScalesEverySample)
                 ASSERT_NEAR (scaled.getSample (channel, i), unity.getSample (channel, i) * c.factor, 1.0e-5f)
                     << c.decibels << " dB, sample " << i;
     }
+
+    // The bottom of the range is silence, not merely very quiet.
+    const auto silenced = renderWithGain (-100.0f, numSamples);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            ASSERT_EQ (silenced.getSample (channel, i), 0.0f) << "-100 dB, sample " << i;
 }
 
 TEST (Processor, ScopeSeesTheOutputAfterTheGain)
@@ -256,4 +265,107 @@ TEST (Processor, BlocksLongerThanAnnouncedSoundAsIfAnnounced)
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < 6000; ++i)
             ASSERT_NEAR (output.getSample (channel, i), expected.getSample (channel, i), 1.0e-5f) << i;
+}
+
+//==============================================================================
+/** A host may call with an empty block before it prepares the plug-in (with a play head already
+    set): nothing to render, and nothing to crash on. */
+TEST (Processor, AZeroLengthBlockBeforePreparingIsHarmless)
+{
+    TavrelinAudioProcessor p;
+    TestPlayHead playHead;
+    p.setPlayHead (&playHead);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    auto midi = heldNote();
+    p.processBlock (empty, midi);
+    p.processBlockBypassed (empty, midi);
+
+    juce::AudioBuffer<float> block (2, 64);
+    block.clear();
+    p.processBlock (block, midi);
+    EXPECT_EQ (block.getMagnitude (0, 64), 0.0f);
+}
+
+namespace
+{
+/** Note 60 held: a sine at level 0.5 whatever the velocity, with a release of 50 ms. */
+struct HeldNoteHost : ProcessorHarness
+{
+    HeldNoteHost()
+    {
+        *processor.filterParameters.power = false;
+        *processor.oscillator1Parameters.waveform = 0;
+        *processor.envelope1Parameters.sensitivity = 0.0f;
+        *processor.envelope1Parameters.release = 50.0f;
+        render (blockSize, heldNote (60));
+    }
+
+    /** Blocks in which the host bypasses the plug-in; the first carries the MIDI. */
+    void bypass (int numBlocks, juce::MidiBuffer midi)
+    {
+        for (int i = 0; i < numBlocks; ++i)
+        {
+            juce::AudioBuffer<float> block (2, blockSize);
+            block.clear();
+            block.setSample (0, 7, 0.5f);
+            processor.processBlockBypassed (block, midi);
+            EXPECT_EQ (block.getMagnitude (0, blockSize), 0.0f) << "bypassed block " << i;
+            midi.clear();
+        }
+    }
+};
+
+juce::MidiBuffer oneEvent (const juce::MidiMessage& message, int position = 100)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (message, position);
+    return midi;
+}
+
+float peakBetween (const juce::AudioBuffer<float>& audio, double from, double to)
+{
+    const auto start = juce::roundToInt (from * 44100.0);
+    return audio.getMagnitude (start, juce::roundToInt (to * 44100.0) - start);
+}
+} // namespace
+
+/** A key released while the host bypasses the plug-in: its note ends after the bypass, with its
+    release, instead of sounding on. */
+TEST (Processor, AKeyReleasedDuringABypassEndsItsNote)
+{
+    HeldNoteHost host;
+    ASSERT_GT (host.render (host.blockSize).getMagnitude (0, host.blockSize), 0.1f);
+
+    host.bypass (4, oneEvent (juce::MidiMessage::noteOff (1, 60)));
+
+    const auto after = host.render (44100);
+    EXPECT_GT (peakBetween (after, 0.0, 0.01), 0.05f) << "the release runs after the bypass";
+    EXPECT_LT (peakBetween (after, 0.1, 0.2), 1.0e-5f);
+    EXPECT_EQ (peakBetween (after, 0.5, 1.0), 0.0f);
+}
+
+/** A key pressed while bypassed sounds once the bypass ends, as it would have from the start. */
+TEST (Processor, AKeyPressedDuringABypassSoundsAfterIt)
+{
+    HeldNoteHost host;
+    host.bypass (2, oneEvent (juce::MidiMessage::noteOff (1, 60), 10));
+    host.bypass (2, oneEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100)));
+
+    const auto after = host.render (8192);
+    EXPECT_NEAR (sineAmplitude (after, 44100.0, 440.0, 3000, 4410), 0.5, 0.005);
+}
+
+/** Preparing again forgets the keys held so far (the voice is new, their releases may never
+    come): releasing a later key must not bring a forgotten one back. */
+TEST (Processor, PreparingAgainForgetsTheHeldKeys)
+{
+    HeldNoteHost host;
+    host.processor.prepareToPlay (44100.0, host.blockSize);
+
+    host.render (host.blockSize, heldNote (64));
+    host.render (host.blockSize, oneEvent (juce::MidiMessage::noteOff (1, 64)));
+
+    const auto after = host.render (44100);
+    EXPECT_EQ (peakBetween (after, 0.5, 1.0), 0.0f);
 }

@@ -271,6 +271,25 @@ TEST (VoiceEnvelope, WithEnvelope1SwitchedOffNotesAreSilentAndEndAtOnce)
     EXPECT_FALSE (instrument.voiceIsActive());
 }
 
+/** Under legato a note whose envelope 1 was switched off ends after its first sample, without a
+    release: the next notes must still start the envelopes (they once stayed silent for good). */
+TEST (VoiceEnvelope, LegatoNotesSoundAfterANoteThatEndedWithEnvelope1Off)
+{
+    Instrument instrument;
+    auto& processor = instrument.processor();
+    *processor.voicingParameters.legato = true;
+    *processor.envelope1Parameters.power = false;
+
+    const auto silent = instrument.play (0.2, { { 0.0, on (60) } });
+    EXPECT_EQ (silent.getMagnitude (0, silent.getNumSamples()), 0.0f);
+
+    *processor.envelope1Parameters.power = true;
+    const auto audio = instrument.play (0.6, { { 0.0, off (60) }, { 0.1, on (64) }, { 0.3, off (64) }, { 0.4, on (67) } });
+
+    EXPECT_NEAR (amplitudeAround (audio, 0.2, noteInHertz (64)), 0.5, 0.005);
+    EXPECT_NEAR (amplitudeAround (audio, 0.5, noteInHertz (67)), 0.5, 0.005);
+}
+
 struct Overlap : ::testing::TestWithParam<bool>
 {
 };
