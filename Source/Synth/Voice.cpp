@@ -442,26 +442,21 @@ void Voice::readBlockSettings() noexcept
     auto& s = settings;
     auto& m = modulationAccumulators;
 
-    for (auto* routes : { &s.velocity, &s.aftertouch, &s.controller1, &s.controller2, &s.envelope2Routes, &s.lfoRoutes })
-        routes->clear();
+    // A source that is off routes nothing.
+    const auto route = [&m] (ModulationRoutes& routes, const auto& source)
+    {
+        routes.clear();
 
-    if (velocityParameters->power->get())
-        s.velocity.routeTo (*velocityParameters, m);
+        if (source.power->get())
+            routes.routeTo (source, m);
+    };
 
-    if (aftertouchParameters->power->get())
-        s.aftertouch.routeTo (*aftertouchParameters, m);
-
-    if (controller1Parameters->power->get())
-        s.controller1.routeTo (*controller1Parameters, m);
-
-    if (controller2Parameters->power->get())
-        s.controller2.routeTo (*controller2Parameters, m);
-
-    if (envelope2Parameters->power->get())
-        s.envelope2Routes.routeTo (*envelope2Parameters, m);
-
-    if (lfoParameters->power->get())
-        s.lfoRoutes.routeTo (*lfoParameters, m);
+    route (s.velocity, *velocityParameters);
+    route (s.aftertouch, *aftertouchParameters);
+    route (s.controller1, *controller1Parameters);
+    route (s.controller2, *controller2Parameters);
+    route (s.envelope2Routes, *envelope2Parameters);
+    route (s.lfoRoutes, *lfoParameters);
 
     const std::array<EnvelopeControls*, 2> envelopeControls { envelope1Parameters, envelope2Parameters };
 
