@@ -1,32 +1,131 @@
-// Renders representative patches through the processor, as a host would, and prints the CPU
-// time each second of audio costs and the realtime factor. Run from a Release build.
+// Renders representative patches through the processor, as a host would, and prints what each
+// second of audio costs the thread that renders it. Run from a Release build, pinned to one core.
+//
+// The figures are meant to be compared across builds, so they are made robust rather than quick:
+// every run starts from a freshly constructed and prepared processor, only the loop over the
+// blocks is timed, the cases take turns round after round (so that a slow minute on a shared
+// machine touches every case alike instead of ruining one), and both the median and the best
+// of the rounds are reported.
 
 #include "PluginProcessor.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <functional>
 #include <iostream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#if defined (__linux__)
+ #include <sched.h>
+#endif
+
+#if ! defined (CLOCK_THREAD_CPUTIME_ID)
+ #error "The benchmark measures the rendering thread's CPU time and needs CLOCK_THREAD_CPUTIME_ID."
+#endif
+
 namespace
 {
-const char* const usage = "Usage: tavrelin-bench [seconds]\n"
-                          "Renders each case for the given seconds of audio (1 to 600, 20 by default) and prints\n"
-                          "the CPU time per second of audio and the realtime factor.\n";
+const char* const usage =
+    "Usage: tavrelin-bench [--rounds n] [--seconds s] [--csv]\n"
+    "Renders each case (idle; four patches, each as one held note and as a legato phrase) at\n"
+    "44.1, 48 and 96 kHz in stereo blocks of 512 samples, s seconds of audio per run (0.5 to 600,\n"
+    "10 by default), each run through a freshly constructed and prepared processor. After one\n"
+    "warm-up round that is not counted, n rounds (1 to 100, 5 by default) each run every case\n"
+    "once, in turn. Prints per case the median and the best CPU time of the rendering thread per\n"
+    "second of audio and the realtime factors they give; --csv prints the same as comma-separated\n"
+    "values. Pin it to one core (taskset -c N) on a machine that is otherwise quiet.\n";
 
-/** Seconds of audio per case: a plain number, long enough to measure and short enough to finish. */
-std::optional<double> parseSeconds (const char* text)
+constexpr int blockSize = 512;
+constexpr int numChannels = 2;
+constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
+
+struct BenchOptions
 {
-    char* end = nullptr;
-    const auto value = std::strtod (text, &end);
+    int rounds = 5;
+    double seconds = 10.0;
+    bool csv = false;
+};
 
-    if (end == text || *end != '\0' || ! std::isfinite (value) || value < 1.0 || value > 600.0)
+/** The whole text as a finite number; nothing for "12abc", "inf", "nan" or an empty text. */
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto characters = text.toStdString();
+    char* end = nullptr;
+    const auto value = std::strtod (characters.c_str(), &end);
+
+    if (characters.empty() || end != characters.c_str() + characters.size() || ! std::isfinite (value))
         return std::nullopt;
 
     return value;
+}
+
+/** Reads "--csv" and "--name value" (or "--name=value") pairs; returns an error text, empty when all is well. */
+juce::String parseOptions (const juce::StringArray& arguments, BenchOptions& options)
+{
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        auto name = arguments[i];
+
+        if (name == "--csv")
+        {
+            options.csv = true;
+            continue;
+        }
+
+        if (name.startsWith ("--csv="))
+            return "--csv takes no value";
+
+        juce::String value;
+
+        if (name.contains ("="))
+        {
+            value = name.fromFirstOccurrenceOf ("=", false, false);
+            name = name.upToFirstOccurrenceOf ("=", false, false);
+        }
+        else if (i + 1 < arguments.size())
+        {
+            value = arguments[++i];
+        }
+
+        if (name != "--rounds" && name != "--seconds")
+            return "unknown option " + name;
+
+        if (value.isEmpty())
+            return "missing value for " + name;
+
+        const auto number = parseNumber (value);
+
+        if (name == "--rounds")
+        {
+            if (! number.has_value() || *number != std::floor (*number) || *number < 1.0 || *number > 100.0)
+                return "--rounds needs a whole number from 1 to 100, not \"" + value + "\"";
+
+            options.rounds = (int) *number;
+        }
+        else
+        {
+            if (! number.has_value() || *number < 0.5 || *number > 600.0)
+                return "--seconds needs a number from 0.5 to 600, not \"" + value + "\"";
+
+            options.seconds = *number;
+        }
+    }
+
+    return {};
+}
+
+/** CPU time consumed so far by the calling thread alone: other threads and processes on the
+    machine do not count, and neither does time the thread spends descheduled. */
+double threadCpuSeconds() noexcept
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
 }
 
 class BenchPlayHead final : public juce::AudioPlayHead
@@ -40,11 +139,8 @@ public:
     }
 };
 
-struct Patch
-{
-    const char* name;
-    std::function<void (TavrelinAudioProcessor&)> setUp;
-};
+//==============================================================================
+void defaultPatch (TavrelinAudioProcessor&) {}
 
 void threeShapedOscillators (TavrelinAudioProcessor& p)
 {
@@ -85,34 +181,76 @@ void modulated (TavrelinAudioProcessor& p)
     *p.velocityParameters.filterCutoff = 20.0f;
 }
 
-/** One note held for the whole rendering, or a legato phrase of sixteenth notes at 120 BPM. */
-juce::MidiBuffer phrase (bool legato, int numSamples, double rate)
+/** What is played: nothing at all, one note held throughout, or a legato phrase. */
+enum class Notes
+{
+    none,
+    held,
+    legato
+};
+
+const char* describe (Notes notes)
+{
+    switch (notes)
+    {
+        case Notes::none:   return "none";
+        case Notes::held:   return "held";
+        case Notes::legato: return "legato";
+    }
+
+    return "";
+}
+
+struct Case
+{
+    const char* patch;
+    Notes notes;
+    void (*setUp) (TavrelinAudioProcessor&);
+};
+
+const Case cases[] = { { "idle", Notes::none, defaultPatch },
+                       { "default patch", Notes::held, defaultPatch },
+                       { "default patch", Notes::legato, defaultPatch },
+                       { "three shaped oscillators", Notes::held, threeShapedOscillators },
+                       { "three shaped oscillators", Notes::legato, threeShapedOscillators },
+                       { "LP24, resonance, drive", Notes::held, resonantDrivenFilter },
+                       { "LP24, resonance, drive", Notes::legato, resonantDrivenFilter },
+                       { "LFO + envelope 2 modulating", Notes::held, modulated },
+                       { "LFO + envelope 2 modulating", Notes::legato, modulated } };
+
+constexpr size_t idleCase = 0;
+constexpr size_t defaultHeldCase = 1;
+
+/** The case's events over the whole rendering. The legato phrase is sixteenth notes at 120 BPM,
+    each released a quarter of a step after the next one starts, so that the notes overlap and
+    the voice's legato path plays them. */
+juce::MidiBuffer phrase (Notes notes, int numSamples, double rate)
 {
     juce::MidiBuffer midi;
 
-    if (! legato)
-    {
+    if (notes == Notes::held)
         midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+
+    if (notes != Notes::legato)
         return midi;
-    }
 
     const auto step = juce::roundToInt (rate * 0.125);
-    const int notes[] = { 48, 55, 60, 63, 67, 63, 60, 55 };
+    const int pitches[] = { 48, 55, 60, 63, 67, 63, 60, 55 };
 
     for (int i = 0, position = 0; position < numSamples; ++i, position += step)
     {
-        const auto note = notes[i % 8];
-        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), position);
-        midi.addEvent (juce::MidiMessage::noteOff (1, note), juce::jmin (numSamples - 1, position + step + step / 4));
+        const auto pitch = pitches[i % 8];
+        midi.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), position);
+        midi.addEvent (juce::MidiMessage::noteOff (1, pitch), juce::jmin (numSamples - 1, position + step + step / 4));
     }
 
     return midi;
 }
 
 /** The events of each block of the rendering, positioned within the block as a host hands them over. */
-std::vector<juce::MidiBuffer> splitIntoBlocks (const juce::MidiBuffer& midi, int numSamples, int blockSize)
+std::vector<juce::MidiBuffer> splitIntoBlocks (const juce::MidiBuffer& midi, int numBlocks)
 {
-    std::vector<juce::MidiBuffer> blocks ((size_t) ((numSamples + blockSize - 1) / blockSize));
+    std::vector<juce::MidiBuffer> blocks ((size_t) numBlocks);
 
     for (const auto metadata : midi)
         blocks[(size_t) (metadata.samplePosition / blockSize)].addEvent (metadata.data, metadata.numBytes,
@@ -121,75 +259,284 @@ std::vector<juce::MidiBuffer> splitIntoBlocks (const juce::MidiBuffer& midi, int
     return blocks;
 }
 
-/** CPU seconds spent rendering the given seconds of audio in blocks of 512. */
-double cpuSecondsFor (const Patch& patch, bool legato, double rate, double seconds)
+struct Run
 {
-    constexpr int blockSize = 512;
+    double audioSeconds = 0.0;
+    double cpuSeconds = 0.0;
+    float peak = 0.0f;
+    bool finite = true;
+};
+
+/** One run of a case from a freshly constructed and prepared processor. Only the loop over the
+    blocks is timed: construction, preparation and slicing the MIDI into blocks come before the
+    clock starts, and destruction after it stops. With `inspect`, the output of every block is
+    also looked at (the warm-up does this; its time is not counted). */
+Run renderOnce (const Case& benchCase, double rate, double seconds, bool inspect)
+{
     BenchPlayHead playHead;
-    TavrelinAudioProcessor processor;
-    processor.setPlayHead (&playHead);
-    processor.setPlayConfigDetails (0, 2, rate, blockSize);
-    patch.setUp (processor);
-    *processor.glideParameters.time = legato ? 60.0f : 0.0f;
-    processor.prepareToPlay (rate, blockSize);
+    auto processor = std::make_unique<TavrelinAudioProcessor>();
+    processor->setPlayHead (&playHead);
+    processor->setPlayConfigDetails (0, numChannels, rate, blockSize);
+    benchCase.setUp (*processor);
+    *processor->voicingParameters.legato = benchCase.notes == Notes::legato;
+    processor->prepareToPlay (rate, blockSize);
 
-    const auto numSamples = juce::roundToInt (seconds * rate);
-    // Cut up before the clock starts, so that the time measured is the plug-in's alone.
-    auto blockMidi = splitIntoBlocks (phrase (legato, numSamples, rate), numSamples, blockSize);
-    juce::AudioBuffer<float> block (2, blockSize);
+    // Whole blocks only, as a host sends them; the audio length reported is what was rendered.
+    const auto numBlocks = juce::jmax (1, (int) std::ceil (seconds * rate / blockSize));
+    const auto numSamples = numBlocks * blockSize;
+    auto blockMidi = splitIntoBlocks (phrase (benchCase.notes, numSamples, rate), numBlocks);
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    block.clear();
 
-    const auto start = std::clock();
+    Run run;
+    run.audioSeconds = numSamples / rate;
+
+    if (inspect)
+    {
+        for (auto& midi : blockMidi)
+        {
+            processor->processBlock (block, midi);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                const auto* samples = block.getReadPointer (channel);
+
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    run.finite = run.finite && std::isfinite (samples[i]);
+                    run.peak = std::max (run.peak, std::abs (samples[i]));
+                }
+            }
+        }
+
+        return run;
+    }
+
+    const auto start = threadCpuSeconds();
 
     for (auto& midi : blockMidi)
-        processor.processBlock (block, midi);
+        processor->processBlock (block, midi);
 
-    return (double) (std::clock() - start) / CLOCKS_PER_SEC;
+    run.cpuSeconds = threadCpuSeconds() - start;
+    return run;
 }
-} // namespace
 
-int main (int argc, char* argv[])
+/** An error text when the run does not render what its case says (so that its time would
+    measure something else), or empty. */
+juce::String checkSound (const Case& benchCase, double rate, const Run& run)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
+    // -80 dBFS: far below any played note, far above rounding residue.
+    constexpr float audible = 1.0e-4f;
+    const auto where = juce::String (benchCase.patch) + " (" + describe (benchCase.notes) + ", "
+                       + juce::String (rate / 1000.0, 1) + " kHz)";
 
-    if (argc == 2 && (juce::String (argv[1]) == "--help" || juce::String (argv[1]) == "-h"))
+    if (! run.finite)
+        return where + " rendered a sample that is not a finite number";
+
+    if (benchCase.notes == Notes::none && run.peak >= audible)
+        return where + " is not silent (peak " + juce::String (run.peak) + ")";
+
+    if (benchCase.notes != Notes::none && run.peak < audible)
+        return where + " rendered silence";
+
+    return {};
+}
+
+//==============================================================================
+/** The milliseconds of rendering-thread CPU time per second of audio, one per counted round. */
+struct Summary
+{
+    double median = 0.0;
+    double best = 0.0;
+    double worst = 0.0;
+};
+
+Summary summarise (std::vector<double> millisecondsPerSecond)
+{
+    std::sort (millisecondsPerSecond.begin(), millisecondsPerSecond.end());
+    const auto count = millisecondsPerSecond.size();
+    const auto middle = count / 2;
+
+    return { count % 2 == 1 ? millisecondsPerSecond[middle]
+                            : 0.5 * (millisecondsPerSecond[middle - 1] + millisecondsPerSecond[middle]),
+             millisecondsPerSecond.front(),
+             millisecondsPerSecond.back() };
+}
+
+/** Seconds of audio per second of CPU time. A clock too coarse to see the work must not make it infinite. */
+double realtimeFactor (double millisecondsPerSecond)
+{
+    return 1000.0 / juce::jmax (1.0e-6, millisecondsPerSecond);
+}
+
+juce::String describeMachine()
+{
+    auto text = juce::SystemStats::getCpuModel().trim();
+
+    if (text.isEmpty())
+        text = "unknown CPU";
+
+    text << ", " << juce::SystemStats::getNumCpus() << " logical CPUs";
+
+#if defined (__linux__)
+    cpu_set_t allowed;
+    CPU_ZERO (&allowed);
+
+    if (sched_getaffinity (0, sizeof (allowed), &allowed) == 0)
+        text << "; this process may run on " << CPU_COUNT (&allowed) << " of them";
+#endif
+
+    return text;
+}
+
+/** For the record: how many times cheaper a prepared processor with no note is than one held note. */
+void printIdleRatio (std::ostream& out, const std::vector<Summary>& summaries)
+{
+    out << "Idle versus the default patch held (how many times cheaper idle is):\n";
+
+    for (size_t r = 0; r < std::size (rates); ++r)
+    {
+        const auto& idle = summaries[idleCase * std::size (rates) + r];
+        const auto& held = summaries[defaultHeldCase * std::size (rates) + r];
+        out << "  " << juce::String (rates[r] / 1000.0, 1).paddedLeft (' ', 4) << " kHz: median "
+            << juce::String (held.median / juce::jmax (1.0e-9, idle.median), 1) << "x, best "
+            << juce::String (held.best / juce::jmax (1.0e-9, idle.best), 1) << "x\n";
+    }
+}
+
+void printTable (const BenchOptions& options, const std::vector<Summary>& summaries)
+{
+    const auto column = [] (const juce::String& text, int width) { return text.paddedLeft (' ', width); };
+
+    if (options.csv)
+    {
+        std::cout << "case,notes,rate_hz,median_ms_per_s,best_ms_per_s,worst_ms_per_s,median_realtime,best_realtime\n";
+
+        for (size_t c = 0; c < std::size (cases); ++c)
+        {
+            for (size_t r = 0; r < std::size (rates); ++r)
+            {
+                const auto& s = summaries[c * std::size (rates) + r];
+                std::cout << "\"" << cases[c].patch << "\"," << describe (cases[c].notes) << "," << rates[r] << ","
+                          << juce::String (s.median, 3) << "," << juce::String (s.best, 3) << ","
+                          << juce::String (s.worst, 3) << "," << juce::String (realtimeFactor (s.median), 1) << ","
+                          << juce::String (realtimeFactor (s.best), 1) << "\n";
+            }
+        }
+
+        // The table stays machine-readable; the ratio goes beside it.
+        printIdleRatio (std::cerr, summaries);
+        return;
+    }
+
+#if JUCE_DEBUG
+    std::cout << "WARNING: Debug build; these figures say nothing about the plug-in as shipped.\n";
+#endif
+
+    std::cout << "Machine: " << describeMachine() << "\n"
+              << "Each run: a fresh processor, stereo, " << blockSize << "-sample blocks, "
+              << options.seconds << " s of audio; CPU time of the rendering thread only.\n"
+              << options.rounds << (options.rounds == 1 ? " round" : " rounds")
+              << " after one uncounted warm-up round; every round runs each case once.\n"
+              << "ms/s: milliseconds of CPU per second of audio. x: realtime factor (audio seconds per CPU second).\n"
+              << "spread: (worst - best) / median of the rounds.\n\n";
+
+    std::cout << juce::String ("case").paddedRight (' ', 30) << juce::String ("notes").paddedRight (' ', 8)
+              << column ("kHz", 5) << column ("median ms/s", 13) << column ("best ms/s", 11)
+              << column ("median x", 10) << column ("best x", 8) << column ("spread", 8) << "\n";
+
+    for (size_t c = 0; c < std::size (cases); ++c)
+    {
+        for (size_t r = 0; r < std::size (rates); ++r)
+        {
+            const auto& s = summaries[c * std::size (rates) + r];
+            std::cout << juce::String (cases[c].patch).paddedRight (' ', 30)
+                      << juce::String (describe (cases[c].notes)).paddedRight (' ', 8)
+                      << column (juce::String (rates[r] / 1000.0, 1), 5)
+                      << column (juce::String (s.median, 2), 13) << column (juce::String (s.best, 2), 11)
+                      << column (juce::String (realtimeFactor (s.median), 1), 10)
+                      << column (juce::String (realtimeFactor (s.best), 1), 8)
+                      << column (juce::String (100.0 * (s.worst - s.best) / juce::jmax (1.0e-9, s.median), 1) + "%", 8)
+                      << "\n";
+        }
+    }
+
+    std::cout << "\n";
+    printIdleRatio (std::cout, summaries);
+}
+
+int run (const juce::StringArray& arguments)
+{
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
     {
         std::cout << usage;
         return 0;
     }
 
-    const auto seconds = argc == 2 ? parseSeconds (argv[1]) : std::optional<double> (20.0);
+    BenchOptions options;
 
-    if (argc > 2 || ! seconds.has_value())
+    if (const auto problem = parseOptions (arguments, options); problem.isNotEmpty())
     {
-        std::cerr << usage;
+        std::cerr << "tavrelin-bench: " << problem << "\n" << usage;
         return 2;
     }
 
-    const Patch patches[] = { { "default patch", [] (TavrelinAudioProcessor&) {} },
-                              { "three shaped oscillators", threeShapedOscillators },
-                              { "LP24, resonance, drive", resonantDrivenFilter },
-                              { "LFO + envelope 2 modulating", modulated } };
+    const auto wallStart = std::chrono::steady_clock::now();
+    constexpr auto numRates = std::size (rates);
+    std::vector<std::vector<double>> millisecondsPerSecond (std::size (cases) * numRates);
 
-    std::cout << "Seconds of audio per case: " << *seconds << "\n"
-              << juce::String ("patch").paddedRight (' ', 30) << juce::String ("notes").paddedRight (' ', 8)
-              << "rate    ms CPU per s   realtime x\n";
-
-    for (const auto& patch : patches)
+    // Round 0 is the warm-up: it settles caches, page faults and the CPU's clock, and checks that
+    // every case renders what it claims to. It is not timed.
+    for (int round = 0; round <= options.rounds; ++round)
     {
-        for (const auto legato : { false, true })
+        if (round == 0)
+            std::cerr << "warm-up round" << std::endl;
+        else
+            std::cerr << "round " << round << " of " << options.rounds << std::endl;
+
+        for (size_t c = 0; c < std::size (cases); ++c)
         {
-            for (const auto rate : { 44100.0, 48000.0 })
+            for (size_t r = 0; r < numRates; ++r)
             {
-                // A clock too coarse to see the work must not make the realtime factor infinite.
-                const auto cpu = juce::jmax (1.0e-6, cpuSecondsFor (patch, legato, rate, *seconds));
-                std::cout << juce::String (patch.name).paddedRight (' ', 30)
-                          << juce::String (legato ? "legato" : "held").paddedRight (' ', 8)
-                          << juce::String (rate / 1000.0, 1).paddedRight (' ', 8)
-                          << juce::String (1000.0 * cpu / *seconds, 2).paddedLeft (' ', 10)
-                          << juce::String (juce::roundToInt (*seconds / cpu)).paddedLeft (' ', 13) << "\n";
+                const auto result = renderOnce (cases[c], rates[r], options.seconds, round == 0);
+
+                if (round == 0)
+                {
+                    if (const auto problem = checkSound (cases[c], rates[r], result); problem.isNotEmpty())
+                    {
+                        std::cerr << "tavrelin-bench: " << problem << "; its timing would not mean what it says" << std::endl;
+                        return 1;
+                    }
+
+                    continue;
+                }
+
+                millisecondsPerSecond[c * numRates + r].push_back (1000.0 * result.cpuSeconds / result.audioSeconds);
             }
         }
     }
 
+    std::vector<Summary> summaries;
+
+    for (const auto& rounds : millisecondsPerSecond)
+        summaries.push_back (summarise (rounds));
+
+    printTable (options, summaries);
+
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    std::cerr << "whole benchmark: " << juce::String (wall.count(), 1) << " s of wall-clock time" << std::endl;
     return 0;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+        arguments.add (argv[i]);
+
+    return run (arguments);
 }
