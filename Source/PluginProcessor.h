@@ -36,6 +36,7 @@ public:
 
     /** Silent, but the block's MIDI still reaches the note handling: a key released while the
         host bypasses the plug-in must not sound on when the bypass ends. */
+    using juce::AudioProcessor::processBlockBypassed;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
 
     bool hasEditor() const override { return true; }

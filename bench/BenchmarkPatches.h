@@ -48,8 +48,9 @@ inline void modulated (TavrelinAudioProcessor& p)
     *p.velocityParameters.filterCutoff = 20.0f;
 }
 
-/** One note held, or a legato phrase of overlapping eighth notes at 120 BPM: MIDI for a
-    rendering of numSamples at the given rate. */
+/** One note held, or a phrase of sixteenth notes at 120 BPM, each released a quarter of a step
+    after the next one starts, so that they overlap: MIDI for a rendering of numSamples at the
+    given rate. */
 inline juce::MidiBuffer phrase (bool legato, int numSamples, double rate)
 {
     juce::MidiBuffer midi;

@@ -7,7 +7,7 @@
 // machine touches every case alike instead of ruining one), and both the median and the best
 // of the rounds are reported.
 
-#include "PluginProcessor.h"
+#include "BenchmarkPatches.h"
 
 #include <algorithm>
 #include <chrono>
@@ -140,47 +140,6 @@ public:
 };
 
 //==============================================================================
-void defaultPatch (TavrelinAudioProcessor&) {}
-
-void threeShapedOscillators (TavrelinAudioProcessor& p)
-{
-    *p.oscillator1Parameters.waveshaper = 1;
-    *p.oscillator1Parameters.shape = 0.7f;
-    *p.oscillator2Parameters.power = true;
-    *p.oscillator2Parameters.waveshaper = 4;
-    *p.oscillator2Parameters.transpose = 7.0f;
-    *p.oscillator3Parameters.power = true;
-    *p.oscillator3Parameters.octave = -1;
-}
-
-void resonantDrivenFilter (TavrelinAudioProcessor& p)
-{
-    *p.filterParameters.type = 0;
-    *p.filterParameters.cutoff = 1200.0f;
-    *p.filterParameters.resonance = 0.7f;
-    *p.filterParameters.drive = 12.0f;
-}
-
-void modulated (TavrelinAudioProcessor& p)
-{
-    threeShapedOscillators (p);
-    resonantDrivenFilter (p);
-    *p.oscillator4Parameters.power = true;
-    *p.lfoParameters.power = true;
-    *p.lfoParameters.oscillatorsTranspose = 0.3f;
-    *p.lfoParameters.oscillatorsPhase = 20.0f;
-    *p.lfoParameters.filterCutoff = 30.0f;
-    *p.lfoParameters.envelopesLevel = 20.0f;
-    *p.envelope2Parameters.power = true;
-    *p.envelope2Parameters.decay = 400.0f;
-    *p.envelope2Parameters.sustain = 0.3f;
-    *p.envelope2Parameters.oscillatorsShape = 30.0f;
-    *p.envelope2Parameters.filterCutoff = 40.0f;
-    *p.envelope2Parameters.lfoFrequency = 10.0f;
-    *p.velocityParameters.power = true;
-    *p.velocityParameters.filterCutoff = 20.0f;
-}
-
 /** What is played: nothing at all, one note held throughout, or a legato phrase. */
 enum class Notes
 {
@@ -208,43 +167,26 @@ struct Case
     void (*setUp) (TavrelinAudioProcessor&);
 };
 
-const Case cases[] = { { "idle", Notes::none, defaultPatch },
-                       { "default patch", Notes::held, defaultPatch },
-                       { "default patch", Notes::legato, defaultPatch },
-                       { "three shaped oscillators", Notes::held, threeShapedOscillators },
-                       { "three shaped oscillators", Notes::legato, threeShapedOscillators },
-                       { "LP24, resonance, drive", Notes::held, resonantDrivenFilter },
-                       { "LP24, resonance, drive", Notes::legato, resonantDrivenFilter },
-                       { "LFO + envelope 2 modulating", Notes::held, modulated },
-                       { "LFO + envelope 2 modulating", Notes::legato, modulated } };
+const Case cases[] = { { "idle", Notes::none, BenchmarkPatches::defaultPatch },
+                       { "default patch", Notes::held, BenchmarkPatches::defaultPatch },
+                       { "default patch", Notes::legato, BenchmarkPatches::defaultPatch },
+                       { "three shaped oscillators", Notes::held, BenchmarkPatches::threeShapedOscillators },
+                       { "three shaped oscillators", Notes::legato, BenchmarkPatches::threeShapedOscillators },
+                       { "LP24, resonance, drive", Notes::held, BenchmarkPatches::resonantDrivenFilter },
+                       { "LP24, resonance, drive", Notes::legato, BenchmarkPatches::resonantDrivenFilter },
+                       { "LFO + envelope 2 modulating", Notes::held, BenchmarkPatches::modulated },
+                       { "LFO + envelope 2 modulating", Notes::legato, BenchmarkPatches::modulated } };
 
 constexpr size_t idleCase = 0;
 constexpr size_t defaultHeldCase = 1;
 
-/** The case's events over the whole rendering. The legato phrase is sixteenth notes at 120 BPM,
-    each released a quarter of a step after the next one starts, so that the notes overlap and
-    the voice's legato path plays them. */
+/** The case's events over the whole rendering: the benchmark's held note or legato phrase. */
 juce::MidiBuffer phrase (Notes notes, int numSamples, double rate)
 {
-    juce::MidiBuffer midi;
+    if (notes == Notes::none)
+        return {};
 
-    if (notes == Notes::held)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
-
-    if (notes != Notes::legato)
-        return midi;
-
-    const auto step = juce::roundToInt (rate * 0.125);
-    const int pitches[] = { 48, 55, 60, 63, 67, 63, 60, 55 };
-
-    for (int i = 0, position = 0; position < numSamples; ++i, position += step)
-    {
-        const auto pitch = pitches[i % 8];
-        midi.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) 100), position);
-        midi.addEvent (juce::MidiMessage::noteOff (1, pitch), juce::jmin (numSamples - 1, position + step + step / 4));
-    }
-
-    return midi;
+    return BenchmarkPatches::phrase (notes == Notes::legato, numSamples, rate);
 }
 
 /** The events of each block of the rendering, positioned within the block as a host hands them over. */
