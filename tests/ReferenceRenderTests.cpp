@@ -369,7 +369,9 @@ TEST (ReferenceRenders, EveryCaseSoundsExactlyAsItsReference)
     const auto printing = std::getenv ("TAVRELIN_PRINT_REFERENCES") != nullptr;
 
     if (! printing)
+    {
         ASSERT_EQ (referenceFingerprints.size(), cases.size()) << "a case without a reference, or a reference without a case";
+    }
 
     for (size_t i = 0; i < cases.size(); ++i)
     {
