@@ -42,6 +42,16 @@ public:
     bool isBeforeRelease() const noexcept { return state < release; }
     bool isIdle() const noexcept { return state == idle; }
 
+    /** True when both are in the same state with the same values and settings, to the bit: then
+        they move on alike. */
+    bool isSameAs (const EnvelopeGenerator& other) const noexcept
+    {
+        return state == other.state
+            && haveSameBits (std::array<float, 7> { value, position, releaseStartValue, attackTime, decayTime, sustainLevel, releaseTime },
+                             std::array<float, 7> { other.value, other.position, other.releaseStartValue, other.attackTime, other.decayTime,
+                                                    other.sustainLevel, other.releaseTime });
+    }
+
 private:
     using SegmentStep = CachedValue<std::array<float, 2>, double>;
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "PluginProcessor.h"
 #include "Sound.h"
@@ -251,7 +252,7 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
     const auto glideHasArrived = [&]
     {
         for (size_t i = 0; i < targetIncrements.size(); ++i)
-            if (settings.oscillators[i].on && std::memcmp (&frame.oscillators[i].increment, &targetIncrements[i], sizeof (float)) != 0)
+            if (settings.oscillators[i].on && ! haveSameBits (frame.oscillators[i].increment, targetIncrements[i]))
                 return false;
 
         return true;
@@ -309,6 +310,13 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
 
         for (int i = 0; i < length; ++i)
         {
+            // Once the envelopes sustain with their velocity fades done, a sample may leave
+            // them exactly as it found them: then every later sample does the same.
+            const auto maySettle = envelope1.getState() == EnvelopeGenerator::sustain
+                                && haveSameBits (envelopeVelocityResidues, std::array<float, 2> {});
+            const auto before = maySettle ? std::optional<std::pair<EnvelopeGenerator, EnvelopeGenerator>> ({ envelope1, envelope2 })
+                                          : std::nullopt;
+
             amplitudes[(size_t) i] = envelopeStage (envelope1, 0);
             envelopeStage (envelope2, 1);
 
@@ -320,6 +328,13 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
             }
 
             stepEnvelopes();
+
+            if (before.has_value() && envelope1.isSameAs (before->first) && envelope2.isSameAs (before->second)
+                && haveSameBits (envelopeVelocityResidues, std::array<float, 2> {}))
+            {
+                std::fill (amplitudes.begin() + i + 1, amplitudes.begin() + length, amplitudes[(size_t) i]);
+                break;
+            }
         }
 
         for (int i = 0; i < sounding; ++i)
@@ -342,9 +357,13 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
 
 float Voice::mixSignals (const std::array<float, 4>& signals, const FilterFrame& filterFrame) noexcept
 {
-    std::array<float, 4> unfiltered {};
-    const auto filterPart = routeAndFilter (signals, unfiltered, filterFrame);
-    return (((unfiltered[1] + unfiltered[0]) + unfiltered[2]) + unfiltered[3]) + filterPart;
+    // Each oscillator's routing switch sends its signal through the filter section or past it.
+    const auto& filtered = settings.filtered;
+    const auto through = [&] (size_t i) { return filtered[i] ? signals[i] : 0.0f; };
+    const auto past = [&] (size_t i) { return filtered[i] ? 0.0f : signals[i]; };
+
+    const auto filterPart = filterSection (((through (1) + through (0)) + through (2)) + through (3), filterFrame);
+    return (((past (1) + past (0)) + past (2)) + past (3)) + filterPart;
 }
 
 void Voice::addToOutput (juce::AudioBuffer<float>& outputBuffer, int position, float sample) noexcept
@@ -414,7 +433,7 @@ bool Voice::mayBeSteady() const noexcept
 
     // What a switched-on consumer would read must be nothing at all, not just sum to nothing.
     static constexpr ModulationAccumulators nothing {};
-    if (s.lfoOn || std::memcmp (&modulationAccumulators, &nothing, sizeof nothing) != 0)
+    if (s.lfoOn || ! haveSameBits (modulationAccumulators, nothing))
         return false;
 
     const auto ramping = [] (const VoiceSmoothers::Smoother& smoother) { return smoother.isSmoothing(); };
@@ -793,29 +812,17 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
         return FastMath::tan (3.1415927410125732 * in[0] / in[1]);
     });
 
-    return { mix, drive, &filterSection.settingFor (g, q, settings.filterType) };
+    return { mix, drive, &filter.settingFor (g, q, settings.filterType) };
 }
 
-float Voice::routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered, const FilterFrame& frame) noexcept
+float Voice::filterSection (float input, const FilterFrame& frame) noexcept
 {
-    std::array<float, 4> routed {};
-
-    for (size_t i = 0; i < signals.size(); ++i)
-    {
-        if (settings.filtered[i])
-            routed[i] = signals[i];
-        else
-            unfiltered[i] = signals[i];
-    }
-
-    const auto input = ((routed[1] + routed[0]) + routed[2]) + routed[3];
-
     if (! settings.filterOn)
         return input;
 
     const auto backward = settings.driveAfterFilter;
     const auto filterInput = backward ? input : softClip (input * frame.drive);
-    auto output = filterSection.process (filterInput, *frame.setting);
+    auto output = filter.process (filterInput, *frame.setting);
 
     if (backward)
         output = softClip (output * frame.drive);

@@ -140,7 +140,7 @@ private:
     float renderOscillator3 (const OscillatorFrame&) noexcept;
     float renderNoise (const OscillatorFrame&) noexcept;
     FilterFrame takeFilterFrame() noexcept;
-    float routeAndFilter (const std::array<float, 4>& signals, std::array<float, 4>& unfiltered, const FilterFrame&) noexcept;
+    float filterSection (float input, const FilterFrame&) noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     void dropOscillatorModulation (size_t index) noexcept;
@@ -168,7 +168,7 @@ private:
     ChoiceText lfoUnipolar;
 
     WaveformGenerator waveformGenerator;
-    StateVariableFilter filterSection;
+    StateVariableFilter filter;
     EnvelopeGenerator envelope1 { 0.0f, 0.0f, 0.0f, 0.0f };
     EnvelopeGenerator envelope2 { 0.0f, 0.0f, 0.0f, 0.0f };
 
