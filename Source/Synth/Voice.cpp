@@ -310,12 +310,11 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
 
         for (int i = 0; i < length; ++i)
         {
-            // Once the envelopes sustain with their velocity fades done, a sample may leave
-            // them exactly as it found them: then every later sample does the same.
-            const auto maySettle = envelope1.getState() == EnvelopeGenerator::sustain
-                                && haveSameBits (envelopeVelocityResidues, std::array<float, 2> {});
-            const auto before = maySettle ? std::optional<std::pair<EnvelopeGenerator, EnvelopeGenerator>> ({ envelope1, envelope2 })
-                                          : std::nullopt;
+            // Once envelope 1 sustains, a sample may leave the envelopes exactly as it found
+            // them (the velocity fades done): then every later sample does the same.
+            const auto before = envelope1.getState() == EnvelopeGenerator::sustain
+                                    ? std::optional<EnvelopeStages> (EnvelopeStages { envelope1, envelope2, envelopeVelocityResidues })
+                                    : std::nullopt;
 
             amplitudes[(size_t) i] = envelopeStage (envelope1, 0);
             envelopeStage (envelope2, 1);
@@ -329,8 +328,8 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
 
             stepEnvelopes();
 
-            if (before.has_value() && envelope1.isSameAs (before->first) && envelope2.isSameAs (before->second)
-                && haveSameBits (envelopeVelocityResidues, std::array<float, 2> {}))
+            if (before.has_value() && envelope1.isSameAs (before->envelope1) && envelope2.isSameAs (before->envelope2)
+                && haveSameBits (envelopeVelocityResidues, before->residues))
             {
                 std::fill (amplitudes.begin() + i + 1, amplitudes.begin() + length, amplitudes[(size_t) i]);
                 break;
@@ -347,8 +346,12 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
                 wrapPhases();
         }
 
+        auto& samples = amplitudes; // each amplitude becomes its sample
         for (int i = 0; i < sounding; ++i)
-            addToOutput (outputBuffer, startSample + start + i, mixSignals (signals[(size_t) i], frame.filter) * amplitudes[(size_t) i]);
+            samples[(size_t) i] = mixSignals (signals[(size_t) i], frame.filter) * amplitudes[(size_t) i];
+
+        for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
+            juce::FloatVectorOperations::add (outputBuffer.getWritePointer (channel, startSample + start), samples.data(), sounding);
 
         if (noteEnds)
             return endNote();
@@ -357,10 +360,21 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
 
 float Voice::mixSignals (const std::array<float, 4>& signals, const FilterFrame& filterFrame) noexcept
 {
-    // Each oscillator's routing switch sends its signal through the filter section or past it.
-    const auto& filtered = settings.filtered;
-    const auto through = [&] (size_t i) { return filtered[i] ? signals[i] : 0.0f; };
-    const auto past = [&] (size_t i) { return filtered[i] ? 0.0f : signals[i]; };
+    // Each oscillator's routing switch sends its signal through the filter section or past it:
+    // the signal's bits are kept on one side and cleared (to +0) on the other.
+    std::array<juce::uint32, 4> bits;
+    std::memcpy (bits.data(), signals.data(), sizeof bits);
+
+    const auto side = [&] (size_t i, const std::array<juce::uint32, 4>& mask)
+    {
+        const auto kept = bits[i] & mask[i];
+        float value;
+        std::memcpy (&value, &kept, sizeof value);
+        return value;
+    };
+
+    const auto through = [&] (size_t i) { return side (i, settings.throughFilter); };
+    const auto past = [&] (size_t i) { return side (i, settings.pastFilter); };
 
     const auto filterPart = filterSection (((through (1) + through (0)) + through (2)) + through (3), filterFrame);
     return (((past (1) + past (0)) + past (2)) + past (3)) + filterPart;
@@ -502,7 +516,13 @@ void Voice::readBlockSettings() noexcept
     s.filterType = f.type->getIndex();
     s.keyfollow = f.keyfollow->get();
     s.driveAfterFilter = f.backward->get();
-    s.filtered = { f.oscillator1->get(), f.oscillator2->get(), f.oscillator3->get(), f.oscillator4->get() };
+    const std::array<bool, 4> filtered { f.oscillator1->get(), f.oscillator2->get(), f.oscillator3->get(), f.oscillator4->get() };
+
+    for (size_t i = 0; i < filtered.size(); ++i)
+    {
+        s.throughFilter[i] = filtered[i] ? ~0u : 0u;
+        s.pastFilter[i] = ~s.throughFilter[i];
+    }
 
     const auto& lfo = *lfoParameters;
     s.lfoOn = lfo.power->get();

@@ -94,7 +94,8 @@ private:
         int filterType;
         bool keyfollow;
         bool driveAfterFilter;
-        std::array<bool, 4> filtered;
+        // Per oscillator, all bits set on the side of the filter its signal takes, none on the other.
+        std::array<juce::uint32, 4> throughFilter, pastFilter;
 
         bool lfoOn;
         int lfoWaveform;
@@ -104,6 +105,13 @@ private:
         float lfoFadeInTime;    // milliseconds
         bool lfoUnipolar;
         float tempo;
+    };
+
+    /** What the envelope stages carry from one sample to the next. */
+    struct EnvelopeStages
+    {
+        EnvelopeGenerator envelope1, envelope2;
+        std::array<float, 2> residues;
     };
 
     float pitchBendFor (int pitchWheelPosition) const noexcept;
