@@ -417,3 +417,43 @@ TEST (ReferenceRenders, RenderingACaseTwiceGivesTheSameBits)
         EXPECT_EQ (first.quarterHashes, second.quarterHashes) << cases[index].name;
     }
 }
+
+/** Blocks in which nothing modulates are rendered by a shorter road than the others. Switching
+    on an LFO that modulates nothing changes nothing audible, but sends every block down the
+    sample-by-sample road: both roads must give the same bits. */
+TEST (ReferenceRenders, SteadyBlocksSoundExactlyAsBlocksRenderedSampleBySample)
+{
+    const auto withIdleLfo = [] (const Patch& patch)
+    {
+        return [patch] (TavrelinAudioProcessor& p)
+        {
+            patch (p);
+            *p.lfoParameters.power = true;
+
+            for (auto* amount : { p.lfoParameters.oscillatorsTranspose, p.lfoParameters.oscillatorsPhase,
+                                  p.lfoParameters.filterCutoff, p.lfoParameters.envelopesLevel })
+                *amount = 0.0f;
+        };
+    };
+
+    auto checked = 0;
+
+    for (auto c : referenceCases())
+    {
+        // A case whose LFO is on already has no steady blocks to compare.
+        TavrelinAudioProcessor probe;
+        c.patch (probe);
+
+        if (probe.lfoParameters.power->get())
+            continue;
+
+        const auto steady = fingerprintOf (render (c));
+        c.patch = withIdleLfo (c.patch);
+        const auto sampleBySample = fingerprintOf (render (c));
+
+        EXPECT_EQ (steady.quarterHashes, sampleBySample.quarterHashes) << c.name;
+        ++checked;
+    }
+
+    EXPECT_GE (checked, 15);
+}
