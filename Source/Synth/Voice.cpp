@@ -246,22 +246,30 @@ void Voice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSa
     if (! mayBeSteady())
         return renderSamples (outputBuffer, startSample, numSamples, nullptr);
 
-    // With nothing modulating, the first sample's frame is taken before its envelope stages: these
-    // touch nothing it reads. Once the glide has arrived, every later sample takes the same frame.
-    const auto frame = takeFrame();
-    const auto glideHasArrived = [&]
+    // With nothing modulating, a sample's frame can be taken before its envelope stages: these
+    // touch nothing it reads. Samples go one by one until the glide has arrived (at a new pitch
+    // without glide, after one sample); from then on every sample takes the same frame.
+    for (int i = 0; i < numSamples; ++i)
     {
-        for (size_t i = 0; i < targetIncrements.size(); ++i)
-            if (settings.oscillators[i].on && ! haveSameBits (frame.oscillators[i].increment, targetIncrements[i]))
-                return false;
+        const auto frame = takeFrame();
 
-        return true;
-    };
+        if (glideHasArrived (frame))
+            return renderSteadily (outputBuffer, startSample + i, numSamples - i, frame);
 
-    if (glideHasArrived())
-        renderSteadily (outputBuffer, startSample, numSamples, frame);
-    else
-        renderSamples (outputBuffer, startSample, numSamples, &frame);
+        renderSamples (outputBuffer, startSample + i, 1, &frame);
+
+        if (baseIncrement == 0.0f)
+            return; // the note has ended
+    }
+}
+
+bool Voice::glideHasArrived (const Frame& frame) const noexcept
+{
+    for (size_t i = 0; i < targetIncrements.size(); ++i)
+        if (settings.oscillators[i].on && ! haveSameBits (frame.oscillators[i].increment, targetIncrements[i]))
+            return false;
+
+    return true;
 }
 
 void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept

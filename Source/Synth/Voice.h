@@ -123,6 +123,9 @@ private:
         smooth is ramping: then only the glide can still move. */
     bool mayBeSteady() const noexcept;
 
+    /** True when every switched-on oscillator's increment has reached its target. */
+    bool glideHasArrived (const Frame&) const noexcept;
+
     /** Renders sample by sample, each with its own frame (the first may have been taken
         already). Returns early when the note ends. */
     void renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept;
