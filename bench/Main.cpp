@@ -8,6 +8,7 @@
 // of the rounds are reported.
 
 #include "BenchmarkPatches.h"
+#include "CommandLineOptions.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #if defined (__linux__)
@@ -51,19 +53,6 @@ struct BenchOptions
     bool csv = false;
 };
 
-/** The whole text as a finite number; nothing for "12abc", "inf", "nan" or an empty text. */
-std::optional<double> parseNumber (const juce::String& text)
-{
-    const auto characters = text.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (characters.c_str(), &end);
-
-    if (characters.empty() || end != characters.c_str() + characters.size() || ! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-
 /** Reads "--csv" and "--name value" (or "--name=value") pairs; returns an error text, empty when all is well. */
 juce::String parseOptions (const juce::StringArray& arguments, BenchOptions& options)
 {
@@ -81,16 +70,7 @@ juce::String parseOptions (const juce::StringArray& arguments, BenchOptions& opt
             return "--csv takes no value";
 
         juce::String value;
-
-        if (name.contains ("="))
-        {
-            value = name.fromFirstOccurrenceOf ("=", false, false);
-            name = name.upToFirstOccurrenceOf ("=", false, false);
-        }
-        else if (i + 1 < arguments.size())
-        {
-            value = arguments[++i];
-        }
+        std::tie (name, value) = CommandLineOptions::readOption (arguments, i);
 
         if (name != "--rounds" && name != "--seconds")
             return "unknown option " + name;
@@ -98,7 +78,7 @@ juce::String parseOptions (const juce::StringArray& arguments, BenchOptions& opt
         if (value.isEmpty())
             return "missing value for " + name;
 
-        const auto number = parseNumber (value);
+        const auto number = CommandLineOptions::parseNumber (value);
 
         if (name == "--rounds")
         {

@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <utility>
 
 /** Measurements on rendered audio that several test files take. Times are in seconds at the
     rate the audio was rendered at. */
@@ -32,10 +33,10 @@ inline double frequencyBetween (const juce::AudioBuffer<float>& audio, double sa
     return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
 }
 
-/** The amplitude of a sine of known frequency on channel 0 over length samples from start,
-    by correlation with a sine and a cosine: over whole cycles, the mean of a slowly changing one. */
-inline double sineAmplitude (const juce::AudioBuffer<float>& audio, double sampleRate, double frequency, int start,
-                             int length)
+/** The correlations of channel 0, over length samples from start, with a sine and a cosine of
+    known frequency: over whole cycles, the sine's amplitude and phase follow from them. */
+inline std::pair<double, double> sineCorrelations (const juce::AudioBuffer<float>& audio, double sampleRate, double frequency,
+                                                   int start, int length)
 {
     const auto* x = audio.getReadPointer (0);
     double sine = 0.0, cosine = 0.0;
@@ -47,6 +48,15 @@ inline double sineAmplitude (const juce::AudioBuffer<float>& audio, double sampl
         cosine += x[start + n] * std::cos (angle);
     }
 
+    return { sine, cosine };
+}
+
+/** The amplitude of a sine of known frequency on channel 0 over length samples from start: over
+    whole cycles, the mean of a slowly changing one. */
+inline double sineAmplitude (const juce::AudioBuffer<float>& audio, double sampleRate, double frequency, int start,
+                             int length)
+{
+    const auto [sine, cosine] = sineCorrelations (audio, sampleRate, frequency, start, length);
     return 2.0 * std::sqrt (sine * sine + cosine * cosine) / length;
 }
 
@@ -54,15 +64,6 @@ inline double sineAmplitude (const juce::AudioBuffer<float>& audio, double sampl
     samples from start: x ~ a sin (2 pi f n / rate + phase). Over whole cycles. */
 inline double sinePhase (const juce::AudioBuffer<float>& audio, double sampleRate, double frequency, int start, int length)
 {
-    const auto* x = audio.getReadPointer (0);
-    double sine = 0.0, cosine = 0.0;
-
-    for (int n = 0; n < length; ++n)
-    {
-        const auto angle = juce::MathConstants<double>::twoPi * frequency * n / sampleRate;
-        sine += x[start + n] * std::sin (angle);
-        cosine += x[start + n] * std::cos (angle);
-    }
-
+    const auto [sine, cosine] = sineCorrelations (audio, sampleRate, frequency, start, length);
     return std::atan2 (cosine, sine);
 }

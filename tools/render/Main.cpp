@@ -6,6 +6,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include "CommandLineOptions.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -36,22 +38,9 @@ struct RenderOptions
     int bitsPerSample = 24;
 };
 
-/** The whole text as a finite number; nothing for "12abc", "inf", "nan" or an empty text. */
-std::optional<double> parseNumber (const juce::String& text)
-{
-    const auto characters = text.toStdString();
-    char* end = nullptr;
-    const auto value = std::strtod (characters.c_str(), &end);
-
-    if (characters.empty() || end != characters.c_str() + characters.size() || ! std::isfinite (value))
-        return std::nullopt;
-
-    return value;
-}
-
 std::optional<int> parseWholeNumber (const juce::String& text)
 {
-    const auto value = parseNumber (text);
+    const auto value = CommandLineOptions::parseNumber (text);
 
     if (! value.has_value() || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
         return std::nullopt;
@@ -66,18 +55,7 @@ juce::String parseOptions (const juce::StringArray& arguments, RenderOptions& op
 
     for (int i = 0; i < arguments.size(); ++i)
     {
-        auto name = arguments[i];
-        juce::String value;
-
-        if (name.contains ("="))
-        {
-            value = name.fromFirstOccurrenceOf ("=", false, false);
-            name = name.upToFirstOccurrenceOf ("=", false, false);
-        }
-        else if (i + 1 < arguments.size())
-        {
-            value = arguments[++i];
-        }
+        const auto [name, value] = CommandLineOptions::readOption (arguments, i);
 
         if (value.isEmpty())
             return "missing value for " + name;
@@ -87,7 +65,7 @@ juce::String parseOptions (const juce::StringArray& arguments, RenderOptions& op
         else if (name == "--out")       options.output = cwd.getChildFile (value);
         else if (name == "--rate" || name == "--seconds")
         {
-            const auto number = parseNumber (value);
+            const auto number = CommandLineOptions::parseNumber (value);
 
             if (! number.has_value())
                 return name + " needs a number, not \"" + value + "\"";
