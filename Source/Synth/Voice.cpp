@@ -557,7 +557,7 @@ float Voice::envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept
         return 0.0f;
     }
 
-    const auto level = limitFloat ((float) ((double) levelModulation * 0.01) + smoothers.envelopeLevel[index].getNextValue(), 0.0, 1.0);
+    const auto level = limitFloat ((float) ((double) levelModulation * 0.01) + smoothers.envelopeLevel[index].getNextValue(), 0.0f, 1.0f);
     levelModulation = 0.0f;
 
     const auto value = envelope.getValue();
@@ -565,7 +565,7 @@ float Voice::envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept
     auto& residue = envelopeVelocityResidues[index];
     residue = (float) ((double) residue * 0.99);
 
-    return limitFloat ((envelopeVelocityFactors[index] - residue) * value * level, 0.0, 1.0);
+    return limitFloat ((envelopeVelocityFactors[index] - residue) * value * level, 0.0f, 1.0f);
 }
 
 void Voice::renderLfo() noexcept
@@ -614,7 +614,7 @@ void Voice::renderLfo() noexcept
                                                                        { return 1000.0 / (in[0] * in[1]); }));
     }
 
-    const auto pulsewidth = limitFloat (smoothers.lfoPulsewidth.getNextValue(), 0.0, 1.0);
+    const auto pulsewidth = limitFloat (smoothers.lfoPulsewidth.getNextValue(), 0.0f, 1.0f);
     const auto waveformIndex = settings.lfoWaveform;
     auto phase = lfoPhase;
 
@@ -639,7 +639,7 @@ void Voice::renderLfo() noexcept
     if (settings.lfoUnipolar)
         x = x * 0.5f + 0.5f;
 
-    auto level = limitFloat (smoothers.lfoLevel.getNextValue() + modulation.lfoLevel, 0.0, 1.0);
+    auto level = limitFloat (smoothers.lfoLevel.getNextValue() + modulation.lfoLevel, 0.0f, 1.0f);
     modulation.lfoLevel = 0.0f;
 
     if (fadeInTime > 0.0f)
@@ -650,7 +650,7 @@ void Voice::renderLfo() noexcept
         level *= lfoFadeIn;
     }
 
-    settings.lfoRoutes.add (limitFloat (level * x, -1.0, 1.0));
+    settings.lfoRoutes.add (limitFloat (level * x, -1.0f, 1.0f));
 }
 
 Voice::Frame Voice::takeFrame() noexcept
@@ -673,7 +673,7 @@ Voice::OscillatorFrame Voice::takeOscillatorFrame (size_t index) noexcept
     constexpr size_t noise = 3;
 
     if (index == noise)
-        return { 0.0f, 0.0f, 0.0f, settings.noiseOn ? limitFloat (smoothers.level[noise].getNextValue(), 0.0, 1.0) : 0.0f };
+        return { 0.0f, 0.0f, 0.0f, settings.noiseOn ? limitFloat (smoothers.level[noise].getNextValue(), 0.0f, 1.0f) : 0.0f };
 
     if (! settings.oscillators[index].on)
     {
@@ -685,11 +685,11 @@ Voice::OscillatorFrame Voice::takeOscillatorFrame (size_t index) noexcept
     OscillatorFrame frame {};
 
     // Oscillator 1 is the reference: it transposes over two octaves, oscillators 2 and 3 further.
-    const auto transposeLimit = index == 0 ? 24.0 : 64.0;
+    const auto transposeLimit = index == 0 ? 24.0f : 64.0f;
     const auto phaseOffset = (float) ((double) m.phase[index] * 0.01);
     const auto transpose = limitFloat (smoothers.transpose[index].getNextValue() + m.transpose[index], -transposeLimit, transposeLimit);
-    frame.phaseShift = limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0, 1.0);
-    frame.level = limitFloat (smoothers.level[index].getNextValue(), 0.0, 1.0);
+    frame.phaseShift = limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0f, 1.0f);
+    frame.level = limitFloat (smoothers.level[index].getNextValue(), 0.0f, 1.0f);
     m.transpose[index] = 0.0f;
     m.phase[index] = 0.0f;
 
@@ -697,7 +697,7 @@ Voice::OscillatorFrame Voice::takeOscillatorFrame (size_t index) noexcept
     {
         const auto shapeOffset = (float) ((double) m.shape[index] * 0.01);
         m.shape[index] = 0.0f;
-        frame.shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0, 1.0);
+        frame.shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0f, 1.0f);
     }
 
     // The increment follows the target set in the previous sample, so a change of pitch reaches
@@ -803,14 +803,14 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
 
     // The cutoff modulation counts in steps of 1/100 of the 20 Hz to 20 kHz range.
     const auto cutoffModulation = (float) ((double) modulation.cutoff * 1.195894);
-    const auto mix = limitFloat (smoothers.mix.getNextValue(), 0.0, 1.0);
+    const auto mix = limitFloat (smoothers.mix.getNextValue(), 0.0f, 1.0f);
     const auto drive = driveGainFor.get (smoothers.drive.getNextValue(), [] (float decibels)
     {
         return limitFloat ((float) FastMath::exp ((double) decibels * 0.1151292546495), 1.0, 15.848931924611133);
     });
     const auto q = qualityFor.get (smoothers.resonance.getNextValue(), [] (float resonance)
     {
-        return limitFloat ((float) FastMath::exp ((double) resonance * 4.60517018598), 1.0, 100.0);
+        return limitFloat ((float) FastMath::exp ((double) resonance * 4.60517018598), 1.0f, 100.0f);
     });
 
     const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
@@ -832,7 +832,7 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
         cutoff = (float) ((double) cutoff * keyFollow.factor);
     }
 
-    cutoff = limitFloat (cutoff, 20.0, 20000.0);
+    cutoff = limitFloat (cutoff, 20.0f, 20000.0f);
     cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (sampleRate));
 
     const auto g = prewarpedCutoffFor.get ({ (double) cutoff, sampleRate }, [] (const auto& in)

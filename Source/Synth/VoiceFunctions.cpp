@@ -22,7 +22,7 @@ float basicWaveshapeWithBend (float p, float k) noexcept
 {
     const auto c = (float) (2.0 * (double) p - 1.0);
     const auto bend = k * std::abs (c);
-    const auto y = limitFloat ((float) ((double) c * (1.0 + (double) k) / (1.0 + (double) bend)), -1.0, 1.0);
+    const auto y = limitFloat ((float) ((double) c * (1.0 + (double) k) / (1.0 + (double) bend)), -1.0f, 1.0f);
     return y * 0.5f + 0.5f;
 }
 

@@ -21,6 +21,14 @@ inline float limitFloat (float x, double lo, double hi) noexcept
     return (float) limit ((double) x, lo, hi);
 }
 
+/** The same for bounds that are floats themselves: comparing in single precision then gives
+    exactly what comparing in double gives. */
+inline float limitFloat (float x, float lo, float hi) noexcept
+{
+    const auto y = x > lo ? x : lo;
+    return y < hi ? y : hi;
+}
+
 /** One step of a one-pole glide from current towards target, moving 2 pi / (time in samples)
     of the remaining distance, so that after the whole time about 0.2 % is left. No time (or a
     time that is not a number) means no glide. A time too short for the rate to follow (a step
