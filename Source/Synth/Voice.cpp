@@ -274,45 +274,59 @@ bool Voice::glideHasArrived (const Frame& frame) const noexcept
 
 void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    // The sources, the envelopes and the LFO run first over a stretch of samples (nothing of
+    // theirs depends on the oscillators or the filter), each sample's frame taken as they go;
+    // then the oscillators, the filter and the output. Every sample takes the same steps in the
+    // same order as if it ran through all of them at once.
+    std::array<float, stretchLength> amplitudes;
+    std::array<Frame, stretchLength> frames;
+
+    for (int start = 0; start < numSamples; start += stretchLength)
     {
-        settings.velocity.add (velocity);
-        settings.aftertouch.add (channelPressure);
-        settings.controller1.add (controllerValues[0]);
-        settings.controller2.add (controllerValues[1]);
+        const auto length = std::min (stretchLength, numSamples - start);
+        auto sounding = length;
+        auto noteEnds = false;
 
-        const auto amplitude = envelopeStage (envelope1, 0);
-        settings.envelope2Routes.add (envelopeStage (envelope2, 1));
+        for (int i = 0; i < length; ++i)
+        {
+            settings.velocity.add (velocity);
+            settings.aftertouch.add (channelPressure);
+            settings.controller1.add (controllerValues[0]);
+            settings.controller2.add (controllerValues[1]);
 
-        renderLfo();
-        const auto frame = (i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
+            amplitudes[(size_t) i] = envelopeStage (envelope1, 0);
+            settings.envelope2Routes.add (envelopeStage (envelope2, 1));
 
-        const std::array<float, 4> signals { renderShapedOscillator (0, frame.oscillators[0]),
-                                             renderShapedOscillator (1, frame.oscillators[1]),
-                                             renderOscillator3 (frame.oscillators[2]),
-                                             renderNoise (frame.oscillators[3]) };
-        addToOutput (outputBuffer, startSample + i, mixSignals (signals, frame.filter) * amplitude);
+            renderLfo();
+            frames[(size_t) i] = (start + i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
 
-        if (! envelopesGoOn())
-            return endNote();
+            if (! envelopesGoOn())
+            {
+                sounding = i + 1;
+                noteEnds = true;
+                break;
+            }
 
-        wrapPhases();
-        stepEnvelopes();
+            lfoPhase = VoiceFunctions::wrapPhase (lfoPhase, twoPi);
+            stepEnvelopes();
+        }
+
+        renderStretch (outputBuffer, startSample + start, sounding, noteEnds, amplitudes, [&frames] (int i) -> const Frame& { return frames[(size_t) i]; });
+
+        if (noteEnds)
+            return;
     }
 }
 
 void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame& frame) noexcept
 {
-    // With nothing moving between the stages, each runs over a stretch of samples on its own:
-    // the envelopes first (they alone decide where the note ends), then the oscillators, then
-    // the filter and the output. Every sample still takes the same steps in the same order.
-    constexpr int stretch = 256;
-    std::array<float, stretch> amplitudes;
-    std::array<std::array<float, 4>, stretch> signals;
+    // Nothing modulates, so the envelopes alone run first over a stretch of samples (the LFO is
+    // off and only ever wraps a phase that needs none); every sample takes the same frame.
+    std::array<float, stretchLength> amplitudes;
 
-    for (int start = 0; start < numSamples; start += stretch)
+    for (int start = 0; start < numSamples; start += stretchLength)
     {
-        const auto length = std::min (stretch, numSamples - start);
+        const auto length = std::min (stretchLength, numSamples - start);
         auto sounding = length;
         auto noteEnds = false;
 
@@ -344,29 +358,58 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
             }
         }
 
-        for (int i = 0; i < sounding; ++i)
-        {
-            signals[(size_t) i] = { renderShapedOscillator (0, frame.oscillators[0]), renderShapedOscillator (1, frame.oscillators[1]),
-                                    renderOscillator3 (frame.oscillators[2]), renderNoise (frame.oscillators[3]) };
-
-            // The sample in which the note ends takes no further steps.
-            if (! (noteEnds && i == sounding - 1))
-                wrapPhases();
-        }
-
-        auto& samples = amplitudes; // each amplitude becomes its sample
-        for (int i = 0; i < sounding; ++i)
-            samples[(size_t) i] = mixSignals (signals[(size_t) i], frame.filter) * amplitudes[(size_t) i];
-
-        for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
-            juce::FloatVectorOperations::add (outputBuffer.getWritePointer (channel, startSample + start), samples.data(), sounding);
+        renderStretch (outputBuffer, startSample + start, sounding, noteEnds, amplitudes, [&frame] (int) -> const Frame& { return frame; });
 
         if (noteEnds)
-            return endNote();
+            return;
     }
 }
 
-float Voice::mixSignals (const std::array<float, 4>& signals, const FilterFrame& filterFrame) noexcept
+template <typename FrameOfSample>
+void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSample, int sounding, bool noteEnds,
+                           std::array<float, stretchLength>& amplitudes, FrameOfSample&& frameOf) noexcept
+{
+    std::array<std::array<float, 4>, stretchLength> signals;
+
+    for (int i = 0; i < sounding; ++i)
+    {
+        const auto& oscillators = frameOf (i).oscillators;
+        signals[(size_t) i] = { renderShapedOscillator (0, oscillators[0]), renderShapedOscillator (1, oscillators[1]),
+                                renderOscillator3 (oscillators[2]), renderNoise (oscillators[3]) };
+
+        // The sample in which the note ends takes no further steps.
+        if (! (noteEnds && i == sounding - 1))
+            for (auto& phase : oscillatorPhases)
+                phase = VoiceFunctions::wrapPhase (phase, twoPi);
+    }
+
+    // A frame's filter setting is looked up once, however many samples take that frame.
+    const FilterFrame* lookedUp = nullptr;
+    const StateVariableFilter::Setting* setting = nullptr;
+    auto& samples = amplitudes; // each amplitude becomes its sample
+
+    for (int i = 0; i < sounding; ++i)
+    {
+        const auto& filterFrame = frameOf (i).filter;
+
+        if (settings.filterOn && &filterFrame != lookedUp)
+        {
+            setting = &filter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
+            lookedUp = &filterFrame;
+        }
+
+        samples[(size_t) i] = mixSignals (signals[(size_t) i], filterFrame, setting) * amplitudes[(size_t) i];
+    }
+
+    for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
+        juce::FloatVectorOperations::add (outputBuffer.getWritePointer (channel, startSample), samples.data(), sounding);
+
+    if (noteEnds)
+        endNote();
+}
+
+float Voice::mixSignals (const std::array<float, 4>& signals, const FilterFrame& filterFrame,
+                         const StateVariableFilter::Setting* setting) noexcept
 {
     // Each oscillator's routing switch sends its signal through the filter section or past it:
     // the signal's bits are kept on one side and cleared (to +0) on the other.
@@ -384,15 +427,8 @@ float Voice::mixSignals (const std::array<float, 4>& signals, const FilterFrame&
     const auto through = [&] (size_t i) { return side (i, settings.throughFilter); };
     const auto past = [&] (size_t i) { return side (i, settings.pastFilter); };
 
-    const auto filterPart = filterSection (((through (1) + through (0)) + through (2)) + through (3), filterFrame);
+    const auto filterPart = filterSection (((through (1) + through (0)) + through (2)) + through (3), filterFrame, setting);
     return (((past (1) + past (0)) + past (2)) + past (3)) + filterPart;
-}
-
-void Voice::addToOutput (juce::AudioBuffer<float>& outputBuffer, int position, float sample) noexcept
-{
-    // Every channel gets the same sample.
-    for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
-        outputBuffer.addSample (channel, position, sample);
 }
 
 bool Voice::envelopesGoOn() noexcept
@@ -430,12 +466,6 @@ void Voice::endNote() noexcept
     // Nothing is held any more: the next legato note must start the envelopes again, also
     // after a note that ended without a release (envelope 1 switched off).
     legatoNoteHeld = false;
-}
-
-void Voice::wrapPhases() noexcept
-{
-    for (auto* phase : { &oscillatorPhases[0], &oscillatorPhases[1], &oscillatorPhases[2], &lfoPhase })
-        *phase = VoiceFunctions::wrapPhase (*phase, twoPi);
 }
 
 void Voice::stepEnvelopes() noexcept
@@ -840,17 +870,17 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
         return FastMath::tan (3.1415927410125732 * in[0] / in[1]);
     });
 
-    return { mix, drive, &filter.settingFor (g, q, settings.filterType) };
+    return { mix, drive, g, q };
 }
 
-float Voice::filterSection (float input, const FilterFrame& frame) noexcept
+float Voice::filterSection (float input, const FilterFrame& frame, const StateVariableFilter::Setting* setting) noexcept
 {
     if (! settings.filterOn)
         return input;
 
     const auto backward = settings.driveAfterFilter;
     const auto filterInput = backward ? input : softClip (input * frame.drive);
-    auto output = filter.process (filterInput, *frame.setting);
+    auto output = filter.process (filterInput, *setting);
 
     if (backward)
         output = softClip (output * frame.drive);

@@ -53,7 +53,8 @@ private:
     {
         float mix;
         float drive;        // gain
-        const StateVariableFilter::Setting* setting;
+        double g;           // the prewarped cutoff
+        float q;            // the resonance as a quality factor
     };
 
     /** Everything a sample takes from the smoothers, the modulation and the glide, apart from
@@ -133,13 +134,22 @@ private:
     /** Renders a steady block, in which every sample takes the same frame. */
     void renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame& frame) noexcept;
 
-    float mixSignals (const std::array<float, 4>& signals, const FilterFrame&) noexcept;
-    static void addToOutput (juce::AudioBuffer<float>& outputBuffer, int position, float sample) noexcept;
+    /** The samples a stretch renders at once. */
+    static constexpr int stretchLength = 128;
+
+    /** The oscillators, the filter and the output of a stretch whose envelopes and frames have
+        run: each amplitude becomes its sample. Ends the note after the last sample if it ends. */
+    template <typename FrameOfSample>
+    void renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSample, int sounding, bool noteEnds,
+                        std::array<float, stretchLength>& amplitudes, FrameOfSample&& frameOf) noexcept;
+
+    /** The unfiltered signals and the filter section's part; the setting is the filter frame's
+        (none when the filter is off). */
+    float mixSignals (const std::array<float, 4>& signals, const FilterFrame&, const StateVariableFilter::Setting*) noexcept;
 
     // The end of a sample.
     bool envelopesGoOn() noexcept;
     void endNote() noexcept;
-    void wrapPhases() noexcept;
     void stepEnvelopes() noexcept;
 
     // The stages of one sample, in the order they run.
@@ -151,7 +161,7 @@ private:
     float renderOscillator3 (const OscillatorFrame&) noexcept;
     float renderNoise (const OscillatorFrame&) noexcept;
     FilterFrame takeFilterFrame() noexcept;
-    float filterSection (float input, const FilterFrame&) noexcept;
+    float filterSection (float input, const FilterFrame&, const StateVariableFilter::Setting*) noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     void dropOscillatorModulation (size_t index) noexcept;
