@@ -274,19 +274,12 @@ bool Voice::glideHasArrived (const Frame& frame) const noexcept
 
 void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept
 {
-    // The sources, the envelopes and the LFO run first over a stretch of samples (nothing of
-    // theirs depends on the oscillators or the filter), each sample's frame taken as they go;
-    // then the oscillators, the filter and the output. Every sample takes the same steps in the
-    // same order as if it ran through all of them at once.
-    std::array<float, stretchLength> amplitudes;
+    // The sources, the envelopes and the LFO run first (nothing of theirs depends on the
+    // oscillators or the filter), each sample's frame taken as they go.
     std::array<Frame, stretchLength> frames;
 
-    for (int start = 0; start < numSamples; start += stretchLength)
+    const auto controlPass = [&] (int start, int length, Amplitudes& amplitudes) -> Sounding
     {
-        const auto length = std::min (stretchLength, numSamples - start);
-        auto sounding = length;
-        auto noteEnds = false;
-
         for (int i = 0; i < length; ++i)
         {
             settings.velocity.add (velocity);
@@ -301,35 +294,24 @@ void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSamp
             frames[(size_t) i] = (start + i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
 
             if (! envelopesGoOn())
-            {
-                sounding = i + 1;
-                noteEnds = true;
-                break;
-            }
+                return { i + 1, true };
 
             lfoPhase = VoiceFunctions::wrapPhase (lfoPhase, twoPi);
             stepEnvelopes();
         }
 
-        renderStretch (outputBuffer, startSample + start, sounding, noteEnds, amplitudes, [&frames] (int i) -> const Frame& { return frames[(size_t) i]; });
+        return { length, false };
+    };
 
-        if (noteEnds)
-            return;
-    }
+    renderInStretches (outputBuffer, startSample, numSamples, controlPass, [&frames] (int i) -> const Frame& { return frames[(size_t) i]; });
 }
 
 void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame& frame) noexcept
 {
-    // Nothing modulates, so the envelopes alone run first over a stretch of samples (the LFO is
-    // off and only ever wraps a phase that needs none); every sample takes the same frame.
-    std::array<float, stretchLength> amplitudes;
-
-    for (int start = 0; start < numSamples; start += stretchLength)
+    // Nothing modulates, so the envelopes alone run first (the LFO is off and only ever wraps a
+    // phase that needs none); every sample takes the same frame.
+    const auto envelopePass = [&] (int, int length, Amplitudes& amplitudes) -> Sounding
     {
-        const auto length = std::min (stretchLength, numSamples - start);
-        auto sounding = length;
-        auto noteEnds = false;
-
         for (int i = 0; i < length; ++i)
         {
             // Once envelope 1 sustains, a sample may leave the envelopes exactly as it found
@@ -342,11 +324,7 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
             envelopeStage (envelope2, 1);
 
             if (! envelopesGoOn())
-            {
-                sounding = i + 1;
-                noteEnds = true;
-                break;
-            }
+                return { i + 1, true };
 
             stepEnvelopes();
 
@@ -358,16 +336,34 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
             }
         }
 
-        renderStretch (outputBuffer, startSample + start, sounding, noteEnds, amplitudes, [&frame] (int) -> const Frame& { return frame; });
+        return { length, false };
+    };
 
-        if (noteEnds)
+    renderInStretches (outputBuffer, startSample, numSamples, envelopePass, [&frame] (int) -> const Frame& { return frame; });
+}
+
+template <typename FirstPass, typename FrameOfSample>
+void Voice::renderInStretches (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, FirstPass&& firstPass,
+                               FrameOfSample&& frameOf) noexcept
+{
+    // Each stretch runs its first pass over all its samples, then the oscillators, then the
+    // filter and the output. Every sample takes the same steps in the same order as if it ran
+    // through all of them at once.
+    Amplitudes amplitudes;
+
+    for (int start = 0; start < numSamples; start += stretchLength)
+    {
+        const auto sounding = firstPass (start, std::min (stretchLength, numSamples - start), amplitudes);
+        renderStretch (outputBuffer, startSample + start, sounding.samples, sounding.noteEnds, amplitudes, frameOf);
+
+        if (sounding.noteEnds)
             return;
     }
 }
 
 template <typename FrameOfSample>
 void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSample, int sounding, bool noteEnds,
-                           std::array<float, stretchLength>& amplitudes, FrameOfSample&& frameOf) noexcept
+                           Amplitudes& amplitudes, FrameOfSample&& frameOf) noexcept
 {
     std::array<std::array<float, 4>, stretchLength> signals;
 

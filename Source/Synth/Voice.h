@@ -137,11 +137,26 @@ private:
     /** The samples a stretch renders at once. */
     static constexpr int stretchLength = 128;
 
-    /** The oscillators, the filter and the output of a stretch whose envelopes and frames have
-        run: each amplitude becomes its sample. Ends the note after the last sample if it ends. */
+    using Amplitudes = std::array<float, stretchLength>;
+
+    /** How many samples of a stretch sound, and whether the note ends with the last of them. */
+    struct Sounding
+    {
+        int samples;
+        bool noteEnds;
+    };
+
+    /** Renders in stretches: the first pass (envelopes, and for the sample-by-sample road the
+        sources, the LFO and the frames) over a stretch, then its oscillators, filter and output. */
+    template <typename FirstPass, typename FrameOfSample>
+    void renderInStretches (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, FirstPass&& firstPass,
+                            FrameOfSample&& frameOf) noexcept;
+
+    /** The oscillators, the filter and the output of a stretch whose first pass has run: each
+        amplitude becomes its sample. Ends the note after the last sample if it ends there. */
     template <typename FrameOfSample>
     void renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSample, int sounding, bool noteEnds,
-                        std::array<float, stretchLength>& amplitudes, FrameOfSample&& frameOf) noexcept;
+                        Amplitudes& amplitudes, FrameOfSample&& frameOf) noexcept;
 
     /** The unfiltered signals and the filter section's part; the setting is the filter frame's
         (none when the filter is off). */
