@@ -390,7 +390,7 @@ void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSamp
 
         if (settings.filterOn && &filterFrame != lookedUp)
         {
-            setting = &filter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
+            setting = &filterStages.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
             lookedUp = &filterFrame;
         }
 
@@ -876,7 +876,7 @@ float Voice::filterSection (float input, const FilterFrame& frame, const StateVa
 
     const auto backward = settings.driveAfterFilter;
     const auto filterInput = backward ? input : softClip (input * frame.drive);
-    auto output = filter.process (filterInput, *setting);
+    auto output = filterStages.process (filterInput, *setting);
 
     if (backward)
         output = softClip (output * frame.drive);

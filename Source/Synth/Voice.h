@@ -204,7 +204,7 @@ private:
     ChoiceText lfoUnipolar;
 
     WaveformGenerator waveformGenerator;
-    StateVariableFilter filter;
+    StateVariableFilter filterStages;
     EnvelopeGenerator envelope1 { 0.0f, 0.0f, 0.0f, 0.0f };
     EnvelopeGenerator envelope2 { 0.0f, 0.0f, 0.0f, 0.0f };
 
