@@ -365,13 +365,16 @@ template <typename FrameOfSample>
 void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSample, int sounding, bool noteEnds,
                            Amplitudes& amplitudes, FrameOfSample&& frameOf) noexcept
 {
-    std::array<std::array<float, 4>, stretchLength> signals;
+    std::array<Amplitudes, 4> signals; // per oscillator, then per sample
 
     for (int i = 0; i < sounding; ++i)
     {
         const auto& oscillators = frameOf (i).oscillators;
-        signals[(size_t) i] = { renderShapedOscillator (0, oscillators[0]), renderShapedOscillator (1, oscillators[1]),
-                                renderOscillator3 (oscillators[2]), renderNoise (oscillators[3]) };
+        const auto n = (size_t) i;
+        signals[0][n] = renderShapedOscillator (0, oscillators[0]);
+        signals[1][n] = renderShapedOscillator (1, oscillators[1]);
+        signals[2][n] = renderOscillator3 (oscillators[2]);
+        signals[3][n] = renderNoise (oscillators[3]);
 
         // The sample in which the note ends takes no further steps.
         if (! (noteEnds && i == sounding - 1))
@@ -379,23 +382,35 @@ void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSamp
                 phase = VoiceFunctions::wrapPhase (phase, twoPi);
     }
 
-    // A frame's filter setting is looked up once, however many samples take that frame.
-    const FilterFrame* lookedUp = nullptr;
-    const StateVariableFilter::Setting* setting = nullptr;
+    // Each oscillator's routing switch sends its signal through the filter section or past it.
+    Amplitudes filterPart, unfiltered;
+    sumRouted (signals, settings.throughFilter, filterPart, sounding);
+    sumRouted (signals, settings.pastFilter, unfiltered, sounding);
+
+    if (settings.filterOn)
+    {
+        // A frame's filter setting is looked up once, however many samples take that frame.
+        const FilterFrame* lookedUp = nullptr;
+        const StateVariableFilter::Setting* setting = nullptr;
+
+        for (int i = 0; i < sounding; ++i)
+        {
+            const auto& filterFrame = frameOf (i).filter;
+
+            if (&filterFrame != lookedUp)
+            {
+                setting = &filterStages.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
+                lookedUp = &filterFrame;
+            }
+
+            filterPart[(size_t) i] = filterSection (filterPart[(size_t) i], filterFrame, *setting);
+        }
+    }
+
     auto& samples = amplitudes; // each amplitude becomes its sample
 
     for (int i = 0; i < sounding; ++i)
-    {
-        const auto& filterFrame = frameOf (i).filter;
-
-        if (settings.filterOn && &filterFrame != lookedUp)
-        {
-            setting = &filterStages.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
-            lookedUp = &filterFrame;
-        }
-
-        samples[(size_t) i] = mixSignals (signals[(size_t) i], filterFrame, setting) * amplitudes[(size_t) i];
-    }
+        samples[(size_t) i] = (unfiltered[(size_t) i] + filterPart[(size_t) i]) * amplitudes[(size_t) i];
 
     for (auto channel = outputBuffer.getNumChannels(); --channel >= 0;)
         juce::FloatVectorOperations::add (outputBuffer.getWritePointer (channel, startSample), samples.data(), sounding);
@@ -404,27 +419,25 @@ void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSamp
         endNote();
 }
 
-float Voice::mixSignals (const std::array<float, 4>& signals, const FilterFrame& filterFrame,
-                         const StateVariableFilter::Setting* setting) noexcept
+void Voice::sumRouted (const std::array<Amplitudes, 4>& signals, const std::array<juce::uint32, 4>& side, Amplitudes& sums,
+                       int numSamples) noexcept
 {
-    // Each oscillator's routing switch sends its signal through the filter section or past it:
-    // the signal's bits are kept on one side and cleared (to +0) on the other.
-    std::array<juce::uint32, 4> bits;
-    std::memcpy (bits.data(), signals.data(), sizeof bits);
-
-    const auto side = [&] (size_t i, const std::array<juce::uint32, 4>& mask)
+    // A signal's bits are kept on the side it takes and cleared (to +0) on the other; the four
+    // are summed in the same order on both sides.
+    for (int i = 0; i < numSamples; ++i)
     {
-        const auto kept = bits[i] & mask[i];
-        float value;
-        std::memcpy (&value, &kept, sizeof value);
-        return value;
-    };
+        const auto routed = [&] (size_t k)
+        {
+            juce::uint32 bits;
+            std::memcpy (&bits, &signals[k][(size_t) i], sizeof bits);
+            bits &= side[k];
+            float value;
+            std::memcpy (&value, &bits, sizeof value);
+            return value;
+        };
 
-    const auto through = [&] (size_t i) { return side (i, settings.throughFilter); };
-    const auto past = [&] (size_t i) { return side (i, settings.pastFilter); };
-
-    const auto filterPart = filterSection (((through (1) + through (0)) + through (2)) + through (3), filterFrame, setting);
-    return (((past (1) + past (0)) + past (2)) + past (3)) + filterPart;
+        sums[(size_t) i] = ((routed (1) + routed (0)) + routed (2)) + routed (3);
+    }
 }
 
 bool Voice::envelopesGoOn() noexcept
@@ -869,14 +882,11 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
     return { mix, drive, g, q };
 }
 
-float Voice::filterSection (float input, const FilterFrame& frame, const StateVariableFilter::Setting* setting) noexcept
+float Voice::filterSection (float input, const FilterFrame& frame, const StateVariableFilter::Setting& setting) noexcept
 {
-    if (! settings.filterOn)
-        return input;
-
     const auto backward = settings.driveAfterFilter;
     const auto filterInput = backward ? input : softClip (input * frame.drive);
-    auto output = filterStages.process (filterInput, *setting);
+    auto output = filterStages.process (filterInput, setting);
 
     if (backward)
         output = softClip (output * frame.drive);

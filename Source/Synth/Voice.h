@@ -158,9 +158,9 @@ private:
     void renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSample, int sounding, bool noteEnds,
                         Amplitudes& amplitudes, FrameOfSample&& frameOf) noexcept;
 
-    /** The unfiltered signals and the filter section's part; the setting is the filter frame's
-        (none when the filter is off). */
-    float mixSignals (const std::array<float, 4>& signals, const FilterFrame&, const StateVariableFilter::Setting*) noexcept;
+    /** Sums, per sample, the four oscillators' signals that take one side of the filter. */
+    static void sumRouted (const std::array<Amplitudes, 4>& signals, const std::array<juce::uint32, 4>& side, Amplitudes& sums,
+                           int numSamples) noexcept;
 
     // The end of a sample.
     bool envelopesGoOn() noexcept;
@@ -176,7 +176,8 @@ private:
     float renderOscillator3 (const OscillatorFrame&) noexcept;
     float renderNoise (const OscillatorFrame&) noexcept;
     FilterFrame takeFilterFrame() noexcept;
-    float filterSection (float input, const FilterFrame&, const StateVariableFilter::Setting*) noexcept;
+    /** Drive, filter and mix: the filter section's part of the signal sent through it. */
+    float filterSection (float input, const FilterFrame&, const StateVariableFilter::Setting&) noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     void dropOscillatorModulation (size_t index) noexcept;
