@@ -194,10 +194,9 @@ void TavrelinAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce
     float* outputChannel = buffer.getWritePointer (0);
     juce::dsp::AudioBlock<float> output (&outputChannel, 1, (size_t) numSamples);
 
-    if (isSilent (voiceChannel, numVoiceSamples))
-        ++silentDownsampledBlocks;
-    else
-        silentDownsampledBlocks = 0;
+    // Counted only as far as it matters, so that hours of silence cannot overflow it.
+    silentDownsampledBlocks = isSilent (voiceChannel, numVoiceSamples) ? std::min (silentDownsampledBlocks + 1, requiredSilentBlocks + 1)
+                                                                       : 0;
 
     // Once silence has passed through the down-sampler twice, its state has settled at exactly
     // zero (it snaps tiny values to zero after every block): more silence would come out as
