@@ -73,7 +73,7 @@ void TavrelinAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
 
     oversampling.initProcessing ((size_t) samplesPerBlock);
     oversampling.reset();
-    silentDownsampledBlocks = 0;
+    silentDownsampledBlocks = settledAfterSilentBlocks; // a reset down-sampler rests at exactly zero
     pieceMidi.ensureSize (16384);
 
     currentLeftSideComponent = 0;
@@ -195,13 +195,13 @@ void TavrelinAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce
     juce::dsp::AudioBlock<float> output (&outputChannel, 1, (size_t) numSamples);
 
     // Counted only as far as it matters, so that hours of silence cannot overflow it.
-    silentDownsampledBlocks = isSilent (voiceChannel, numVoiceSamples) ? std::min (silentDownsampledBlocks + 1, requiredSilentBlocks + 1)
+    silentDownsampledBlocks = isSilent (voiceChannel, numVoiceSamples) ? std::min (silentDownsampledBlocks + 1, settledAfterSilentBlocks)
                                                                        : 0;
 
     // Once silence has passed through the down-sampler twice, its state has settled at exactly
     // zero (it snaps tiny values to zero after every block): more silence would come out as
     // exact zeros, so the filtering is skipped. The buffer is already cleared.
-    if (silentDownsampledBlocks <= requiredSilentBlocks)
+    if (silentDownsampledBlocks < settledAfterSilentBlocks)
     {
         oversampling.processSamplesDown (output);
 

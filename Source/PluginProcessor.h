@@ -94,9 +94,10 @@ private:
         when preparing. */
     juce::MidiBuffer pieceMidi;
 
-    /** Blocks in a row in which silence went into the down-sampler and came out of it. */
+    /** Blocks in a row in which silence went into the down-sampler and came out of it. Once
+        two have passed, it rests at exactly zero and the next silent block needs no filtering. */
     int silentDownsampledBlocks = 0;
-    static constexpr int requiredSilentBlocks = 2;
+    static constexpr int settledAfterSilentBlocks = 3;
 
 public:
     juce::MidiKeyboardState midiKeyboardState;
