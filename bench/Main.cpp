@@ -389,19 +389,10 @@ void printTable (const BenchOptions& options, const std::vector<Summary>& summar
 
 int run (const juce::StringArray& arguments)
 {
-    if (arguments.contains ("--help") || arguments.contains ("-h"))
-    {
-        std::cout << usage;
-        return 0;
-    }
-
     BenchOptions options;
 
-    if (const auto problem = parseOptions (arguments, options); problem.isNotEmpty())
-    {
-        std::cerr << "tavrelin-bench: " << problem << "\n" << usage;
-        return 2;
-    }
+    if (const auto exitCode = CommandLineOptions::answerHelpOrRead ("tavrelin-bench", usage, arguments, options, parseOptions))
+        return *exitCode;
 
     const auto wallStart = std::chrono::steady_clock::now();
     constexpr auto numRates = std::size (rates);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,5 +35,26 @@ inline std::pair<juce::String, juce::String> readOption (const juce::StringArray
         return { argument.upToFirstOccurrenceOf ("=", false, false), argument.fromFirstOccurrenceOf ("=", false, false) };
 
     return { argument, i + 1 < arguments.size() ? arguments[++i] : juce::String() };
+}
+/** Answers --help, or reads the options with parse (which returns an error text, empty when
+    all is well). Returns the exit code when the program is to stop here: 0 after the help, 2
+    after an error, which is reported with the usage. */
+template <typename Options, typename Parse>
+std::optional<int> answerHelpOrRead (const char* program, const char* usage, const juce::StringArray& arguments, Options& options,
+                                     Parse&& parse)
+{
+    if (arguments.contains ("--help") || arguments.contains ("-h"))
+    {
+        std::cout << usage;
+        return 0;
+    }
+
+    if (const juce::String problem = parse (arguments, options); problem.isNotEmpty())
+    {
+        std::cerr << program << ": " << problem << "\n" << usage;
+        return 2;
+    }
+
+    return std::nullopt;
 }
 } // namespace CommandLineOptions

@@ -6,19 +6,10 @@ void ModulationRoutes::addRoute (const FloatParameter& amount, float& accumulato
         routes[numRoutes++] = { &accumulator, a };
 }
 
-void ModulationRoutes::addRoute (const FloatParameter& amount, const BoolParameter& routed, float& accumulator) noexcept
-{
-    if (routed.get())
-        addRoute (amount, accumulator);
-}
-
 void ModulationRoutes::routeTo (const ShapeDestinations& d, ModulationAccumulators& m) noexcept
 {
-    addRoute (*d.oscillatorsTranspose, *d.oscillator1Transpose, m.transpose[0]);
-    addRoute (*d.oscillatorsTranspose, *d.oscillator2Transpose, m.transpose[1]);
-    addRoute (*d.oscillatorsTranspose, *d.oscillator3Transpose, m.transpose[2]);
-    addRoute (*d.oscillatorsShape, *d.oscillator1Shape, m.shape[0]);
-    addRoute (*d.oscillatorsShape, *d.oscillator2Shape, m.shape[1]);
+    addRoutes (*d.oscillatorsTranspose, { d.oscillator1Transpose, d.oscillator2Transpose, d.oscillator3Transpose }, m.transpose);
+    addRoutes (*d.oscillatorsShape, { d.oscillator1Shape, d.oscillator2Shape }, m.shape);
     addRoute (*d.filterCutoff, m.cutoff);
     addRoute (*d.lfoFrequency, m.lfoFrequency);
     addRoute (*d.lfoLevel, m.lfoLevel);
@@ -26,13 +17,8 @@ void ModulationRoutes::routeTo (const ShapeDestinations& d, ModulationAccumulato
 
 void ModulationRoutes::routeTo (const PhaseDestinations& d, ModulationAccumulators& m) noexcept
 {
-    addRoute (*d.oscillatorsTranspose, *d.oscillator1Transpose, m.transpose[0]);
-    addRoute (*d.oscillatorsTranspose, *d.oscillator2Transpose, m.transpose[1]);
-    addRoute (*d.oscillatorsTranspose, *d.oscillator3Transpose, m.transpose[2]);
-    addRoute (*d.oscillatorsPhase, *d.oscillator1Phase, m.phase[0]);
-    addRoute (*d.oscillatorsPhase, *d.oscillator2Phase, m.phase[1]);
-    addRoute (*d.oscillatorsPhase, *d.oscillator3Phase, m.phase[2]);
+    addRoutes (*d.oscillatorsTranspose, { d.oscillator1Transpose, d.oscillator2Transpose, d.oscillator3Transpose }, m.transpose);
+    addRoutes (*d.oscillatorsPhase, { d.oscillator1Phase, d.oscillator2Phase, d.oscillator3Phase }, m.phase);
     addRoute (*d.filterCutoff, m.cutoff);
-    addRoute (*d.envelopesLevel, *d.envelope1Level, m.envelopeLevel[0]);
-    addRoute (*d.envelopesLevel, *d.envelope2Level, m.envelopeLevel[1]);
+    addRoutes (*d.envelopesLevel, { d.envelope1Level, d.envelope2Level }, m.envelopeLevel);
 }

@@ -44,7 +44,17 @@ private:
     };
 
     void addRoute (const FloatParameter& amount, float& accumulator) noexcept;
-    void addRoute (const FloatParameter& amount, const BoolParameter& routed, float& accumulator) noexcept;
+
+    /** One amount for a family of destinations (oscillators or envelopes), each behind its own
+        routing switch. */
+    template <size_t numDestinations>
+    void addRoutes (const FloatParameter& amount, const BoolParameter* const (&routed)[numDestinations],
+                    std::array<float, numDestinations>& accumulators) noexcept
+    {
+        for (size_t i = 0; i < numDestinations; ++i)
+            if (routed[i]->get())
+                addRoute (amount, accumulators[i]);
+    }
 
     std::array<Route, 13> routes {};
     size_t numRoutes = 0;

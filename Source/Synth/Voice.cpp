@@ -50,16 +50,6 @@ constexpr int randomLfo = 5;
 // oscillator or by oscillator 3, then ring modulation by the same two.
 constexpr int phaseModulationByOther = 4, phaseModulationBy3 = 5, ringModulationByOther = 6, ringModulationBy3 = 7;
 
-/** scale x exp (x) by the fast exponential, with the scale applied to its numerator; held at
-    its extremes where the approximation stops rising, as risingFastExp is. */
-double scaledFastExp (double scale, double x) noexcept
-{
-    x = juce::jlimit (-VoiceFunctions::fastExpPeak, VoiceFunctions::fastExpPeak, x);
-    const auto numerator = 1680.0 + x * (840.0 + x * (180.0 + x * (20.0 + x)));
-    const auto denominator = 1680.0 + x * (-840.0 + x * (180.0 + x * (-20.0 + x)));
-    return scale * numerator / denominator;
-}
-
 /** An envelope time parameter in milliseconds as the envelope's seconds. */
 float secondsOf (const juce::AudioParameterFloat& milliseconds) noexcept
 {
@@ -510,8 +500,8 @@ bool Voice::mayBeSteady() const noexcept
     if (s.filterOn && (ramping (smoothers.cutoff) || ramping (smoothers.resonance) || ramping (smoothers.drive) || ramping (smoothers.mix)))
         return false;
 
-    for (size_t i = 0; i < s.envelopes.size(); ++i)
-        if (s.envelopes[i].on && ramping (smoothers.envelopeLevel[i]))
+    for (size_t i = 0; i < s.envelopeOn.size(); ++i)
+        if (s.envelopeOn[i] && ramping (smoothers.envelopeLevel[i]))
             return false;
 
     return true;
@@ -538,23 +528,29 @@ void Voice::readBlockSettings() noexcept
     route (s.envelope2Routes, *envelope2Parameters);
     route (s.lfoRoutes, *lfoParameters);
 
-    const std::array<EnvelopeControls*, 2> envelopeControls { envelope1Parameters, envelope2Parameters };
+    // An envelope's times only change between blocks: it takes them once, before it steps.
+    const std::array<std::pair<EnvelopeGenerator*, EnvelopeControls*>, 2> envelopes { { { &envelope1, envelope1Parameters },
+                                                                                         { &envelope2, envelope2Parameters } } };
 
-    for (size_t i = 0; i < envelopeControls.size(); ++i)
+    for (size_t i = 0; i < envelopes.size(); ++i)
     {
-        const auto& controls = *envelopeControls[i];
-        s.envelopes[i] = { controls.power->get(), secondsOf (*controls.attack), secondsOf (*controls.decay),
-                           limitFloat (controls.sustain->get(), 0.0, 1.0), secondsOf (*controls.release) };
+        const auto& [envelope, controls] = envelopes[i];
+        s.envelopeOn[i] = controls->power->get();
+
+        if (s.envelopeOn[i])
+            envelope->setParameters (secondsOf (*controls->attack), secondsOf (*controls->decay),
+                                     limitFloat (controls->sustain->get(), 0.0, 1.0), secondsOf (*controls->release));
     }
 
-    s.oscillators[0] = { oscillator1Parameters->power->get(), oscillator1Parameters->octave->get(),
-                         oscillator1Parameters->waveform->getIndex(), oscillator1Parameters->waveshaper->getIndex(),
-                         glideParameters->oscillator1->get() };
-    s.oscillators[1] = { oscillator2Parameters->power->get(), oscillator2Parameters->octave->get(),
-                         oscillator2Parameters->waveform->getIndex(), oscillator2Parameters->waveshaper->getIndex(),
-                         glideParameters->oscillator2->get() };
-    s.oscillators[2] = { oscillator3Parameters->power->get(), oscillator3Parameters->octave->get(),
-                         oscillator3Parameters->waveform->getIndex(), 0, glideParameters->oscillator3->get() };
+    const auto oscillator = [] (const auto& parameters, int waveshaper, const BoolParameter& glides)
+    {
+        return BlockSettings::Oscillator { parameters.power->get(), parameters.octave->get(), parameters.waveform->getIndex(),
+                                           waveshaper, glides.get() };
+    };
+
+    s.oscillators = { oscillator (*oscillator1Parameters, oscillator1Parameters->waveshaper->getIndex(), *glideParameters->oscillator1),
+                      oscillator (*oscillator2Parameters, oscillator2Parameters->waveshaper->getIndex(), *glideParameters->oscillator2),
+                      oscillator (*oscillator3Parameters, 0, *glideParameters->oscillator3) };
     s.noiseOn = oscillator4Parameters->power->get();
     s.transpose = voicingParameters->transpose->get();
 
@@ -589,7 +585,7 @@ float Voice::envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept
 
     // A switched-off envelope holds its stage silent (and, for envelope 1, ends the note), and
     // drops what is routed to it, so that it starts from its own level when switched on again.
-    if (! settings.envelopes[index].on)
+    if (! settings.envelopeOn[index])
     {
         envelope.reset();
         levelModulation = 0.0f;
@@ -853,22 +849,20 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
     });
 
     const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
-    auto cutoff = cutoffFor.get (note, [] (float n) { return (float) scaledFastExp (440.0, (double) n * 0.057762265046666664); });
+    auto cutoff = cutoffFor.get (note, [] (float n) { return (float) VoiceFunctions::scaledRisingFastExp (440.0, (double) n * 0.057762265046666664); });
     modulation.cutoff = 0.0f;
 
     if (settings.keyfollow)
     {
         // The cutoff moves with the played note, relative to note 48.
         const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
-
-        if (playedNote != keyFollow.note)
+        const auto factor = keyFollowFor.get (playedNote, [] (int keyNote)
         {
-            const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (playedNote)
-                             / juce::MidiMessage::getMidiNoteInHertz (48);
-            keyFollow = { playedNote, VoiceFunctions::risingFastExp (std::log (ratio)) };
-        }
+            const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (keyNote) / juce::MidiMessage::getMidiNoteInHertz (48);
+            return VoiceFunctions::risingFastExp (std::log (ratio));
+        });
 
-        cutoff = (float) ((double) cutoff * keyFollow.factor);
+        cutoff = (float) ((double) cutoff * factor);
     }
 
     cutoff = limitFloat (cutoff, 20.0f, 20000.0f);
@@ -896,11 +890,6 @@ float Voice::filterSection (float input, const FilterFrame& frame, const StateVa
 
 void Voice::updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept
 {
-    const auto& times = settings.envelopes[index];
-
-    if (! times.on)
-        return;
-
-    envelope.setParameters (times.attack, times.decay, times.sustain, times.release);
-    envelope.advance ((float) sampleRate);
+    if (settings.envelopeOn[index])
+        envelope.advance ((float) sampleRate);
 }

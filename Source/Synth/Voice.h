@@ -3,7 +3,6 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
-#include <limits>
 
 #include "CachedValue.h"
 #include "ChoiceText.h"
@@ -65,17 +64,11 @@ private:
         FilterFrame filter;
     };
 
-    /** What the host has set for a rendered block: switches, choices, times, the tempo and the
-        modulation routes. Automation arrives between blocks, so these are read once when the
+    /** What the host has set for a rendered block: switches, choices, the tempo and the
+        modulation routes (the envelopes take their times when the block starts). Automation arrives between blocks, so these are read once when the
         block starts; what is smoothed or modulated is still worked out on every sample. */
     struct BlockSettings
     {
-        struct Envelope
-        {
-            bool on;
-            float attack, decay, sustain, release;  // seconds; sustain 0 to 1
-        };
-
         struct Oscillator
         {
             bool on;
@@ -86,7 +79,7 @@ private:
         };
 
         ModulationRoutes velocity, aftertouch, controller1, controller2, envelope2Routes, lfoRoutes;
-        std::array<Envelope, 2> envelopes;
+        std::array<bool, 2> envelopeOn;
         std::array<Oscillator, 3> oscillators;
         bool noiseOn;
         float transpose;    // "Voicing | Transpose", semitones
@@ -250,14 +243,7 @@ private:
     CachedValue<std::array<double, 2>, double> lfoPhaseStepFor;     // by cycles per second and rate
     CachedValue<std::array<double, 2>, double> lfoFadeInStepFor;    // by fade-in time and rate
     CachedValue<std::array<double, 3>, double> lfoSynchronisedFadeInStepFor; // by tempo, time and rate
-
-    /** The key-follow factor of the last played note: it only changes with the note, so the
-        powers and the logarithm behind it are not worked out again on every sample. */
-    struct KeyFollow
-    {
-        int note = std::numeric_limits<int>::min();
-        double factor = 1.0;
-    } keyFollow;
+    CachedValue<int, double> keyFollowFor;              // by played note
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Voice)
 };

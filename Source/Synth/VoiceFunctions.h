@@ -58,6 +58,16 @@ inline double risingFastExp (double x) noexcept
     return juce::dsp::FastMathApproximations::exp (juce::jlimit (-fastExpPeak, fastExpPeak, x));
 }
 
+/** scale times the same, with the scale applied to the approximation's numerator: the cutoff is
+    worked out this way, which rounds differently from scale x risingFastExp (x). */
+inline double scaledRisingFastExp (double scale, double x) noexcept
+{
+    x = juce::jlimit (-fastExpPeak, fastExpPeak, x);
+    const auto numerator = 1680.0 + x * (840.0 + x * (180.0 + x * (20.0 + x)));
+    const auto denominator = 1680.0 + x * (-840.0 + x * (180.0 + x * (-20.0 + x)));
+    return scale * numerator / denominator;
+}
+
 /** Brings a phase that has run past its period back into it. One subtraction is the usual
     case; an oscillator pitched above the rate can run several periods ahead in one sample. */
 inline float wrapPhase (float phase, float period) noexcept

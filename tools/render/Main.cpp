@@ -389,19 +389,10 @@ void printSummary (const Levels& levels, const MidiSource& source, const RenderO
 
 int run (const juce::StringArray& arguments)
 {
-    if (arguments.contains ("--help") || arguments.contains ("-h"))
-    {
-        std::cout << usage;
-        return 0;
-    }
-
     RenderOptions options;
 
-    if (const auto problem = parseOptions (arguments, options); problem.isNotEmpty())
-    {
-        std::cerr << "tavrelin-render: " << problem << "\n" << usage;
-        return 2;
-    }
+    if (const auto exitCode = CommandLineOptions::answerHelpOrRead ("tavrelin-render", usage, arguments, options, parseOptions))
+        return *exitCode;
 
     if (const auto problem = checkPaths (options); problem.isNotEmpty())
     {
