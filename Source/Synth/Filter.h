@@ -33,7 +33,8 @@ struct FilterStage
 };
 
 /** The voice's filter: two state-variable stages, the second used only by the 24 dB low-pass.
-    The states live as long as the voice; changing the type keeps them. */
+    It works out the stages' setting; the voice keeps their states as long as it lives, so that
+    changing the type keeps them. */
 class StateVariableFilter
 {
 public:
@@ -56,17 +57,24 @@ public:
         (Butterworth) to 100, and a type; worked out again only when one of them changes. */
     const Setting& settingFor (double g, float q, int type) noexcept;
 
-    /** Filters one sample. */
-    float process (float x, const Setting& s) noexcept
+    /** The states of both stages, which carry from one sample to the next. A run of samples
+        filters through a copy of them, which stays in registers, and hands the copy back. */
+    struct States
     {
-        if (s.type == lowPass24)
+        /** Filters one sample. */
+        float process (float x, const Setting& s) noexcept
         {
-            const auto first = (float) stages[0].process (x, s.first);
-            return (float) stages[1].process (first, s.second);
+            if (s.type == lowPass24)
+            {
+                const auto first = (float) stages[0].process (x, s.first);
+                return (float) stages[1].process (first, s.second);
+            }
+
+            return (float) stages[0].process (x, s.first);
         }
 
-        return (float) stages[0].process (x, s.first);
-    }
+        std::array<FilterStage, 2> stages;
+    };
 
     /** The highest cutoff that keeps g finite and the filter stable at a rate: just below the
         rate's Nyquist frequency. */
@@ -75,7 +83,6 @@ public:
 private:
     static Setting makeSetting (double g, float q, int type) noexcept;
 
-    std::array<FilterStage, 2> stages;
     CachedValue<std::array<double, 3>, Setting> setting;
 };
 

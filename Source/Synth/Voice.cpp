@@ -31,6 +31,20 @@ float waveform (int index, float phase) noexcept
     }
 }
 
+/** Calls body with the oscillator waveform of an index as a function of its own type, so that a
+    loop inside body is compiled for that waveform alone. */
+template <typename Body>
+void withWaveform (int index, Body&& body) noexcept
+{
+    switch (index)
+    {
+        case 1: return body ([] (float phase) { return WaveformGenerator::triangle (phase); });
+        case 2: return body ([] (float phase) { return WaveformGenerator::sawtooth (phase); });
+        case 3: return body ([] (float phase) { return WaveformGenerator::square (phase); });
+        default: return body ([] (float phase) { return WaveformGenerator::sine (phase); });
+    }
+}
+
 float lfoWaveform (int index, float phase) noexcept
 {
     switch (index)
@@ -356,21 +370,7 @@ void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSamp
                            Amplitudes& amplitudes, FrameOfSample&& frameOf) noexcept
 {
     std::array<Amplitudes, 4> signals; // per oscillator, then per sample
-
-    for (int i = 0; i < sounding; ++i)
-    {
-        const auto& oscillators = frameOf (i).oscillators;
-        const auto n = (size_t) i;
-        signals[0][n] = renderShapedOscillator (0, oscillators[0]);
-        signals[1][n] = renderShapedOscillator (1, oscillators[1]);
-        signals[2][n] = renderOscillator3 (oscillators[2]);
-        signals[3][n] = renderNoise (oscillators[3]);
-
-        // The sample in which the note ends takes no further steps.
-        if (! (noteEnds && i == sounding - 1))
-            for (auto& phase : oscillatorPhases)
-                phase = VoiceFunctions::wrapPhase (phase, twoPi);
-    }
+    renderOscillators (sounding, frameOf, signals);
 
     // Each oscillator's routing switch sends its signal through the filter section or past it.
     Amplitudes filterPart, unfiltered;
@@ -378,24 +378,7 @@ void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSamp
     sumRouted (signals, settings.pastFilter, unfiltered, sounding);
 
     if (settings.filterOn)
-    {
-        // A frame's filter setting is looked up once, however many samples take that frame.
-        const FilterFrame* lookedUp = nullptr;
-        const StateVariableFilter::Setting* setting = nullptr;
-
-        for (int i = 0; i < sounding; ++i)
-        {
-            const auto& filterFrame = frameOf (i).filter;
-
-            if (&filterFrame != lookedUp)
-            {
-                setting = &filterStages.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
-                lookedUp = &filterFrame;
-            }
-
-            filterPart[(size_t) i] = filterSection (filterPart[(size_t) i], filterFrame, *setting);
-        }
-    }
+        renderFilter (sounding, frameOf, filterPart);
 
     auto& samples = amplitudes; // each amplitude becomes its sample
 
@@ -407,6 +390,135 @@ void Voice::renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSamp
 
     if (noteEnds)
         endNote();
+}
+
+template <typename FrameOfSample>
+void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::array<Amplitudes, 4>& signals) noexcept
+{
+    // Each oscillator runs over the whole stretch on its own, its phase in a local copy; an
+    // oscillator that takes another's output reads it as it would be at that point of the
+    // sample: oscillator 1 renders before 2, and both before 3.
+    std::array<OutputHistory, 3> outputs;
+
+    for (size_t k = 0; k < outputs.size(); ++k)
+        outputs[k][0] = oscillatorOutputs[k];
+
+    constexpr size_t third = 2, noise = 3;
+
+    // Oscillator 3 and the noise take nothing from the others.
+    if (settings.oscillators[third].on)
+    {
+        auto phase = oscillatorPhases[third];
+
+        withWaveform (settings.oscillators[third].waveform, [&] (auto wave)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const auto& frame = frameOf (i).oscillators[third];
+                const auto waveformPhase = VoiceFunctions::wrapPhase ((phase += frame.increment) + frame.phaseShift * twoPi, twoPi);
+                const auto output = wave (waveformPhase);
+                outputs[third][(size_t) i + 1] = output;
+                signals[third][(size_t) i] = frame.level * output;
+                phase = VoiceFunctions::wrapPhase (phase, twoPi);
+            }
+        });
+
+        oscillatorPhases[third] = phase;
+        oscillatorOutputs[third] = outputs[third][(size_t) numSamples];
+    }
+    else
+    {
+        std::fill_n (signals[third].begin(), numSamples, 0.0f);
+    }
+
+    if (settings.noiseOn)
+        for (int i = 0; i < numSamples; ++i)
+            signals[noise][(size_t) i] = frameOf (i).oscillators[noise].level * waveformGenerator.whiteNoise();
+    else
+        std::fill_n (signals[noise].begin(), numSamples, 0.0f);
+
+    // Where a shaped oscillator's modulator's output is at each of its samples: one that renders
+    // earlier in the sample has already made that sample's output.
+    const auto modulatorHistory = [&] (size_t index) -> const float*
+    {
+        const auto modulator = modulatorOf (index);
+        return modulator.has_value() ? outputs[*modulator].data() + (*modulator < index ? 1 : 0) : nullptr;
+    };
+
+    const auto shapedSample = [&] (size_t index, int i, float& phase, const float* history, auto&& wave)
+    {
+        const auto& frame = frameOf (i).oscillators[index];
+        const auto output = shapedOscillatorSample (index, frame, phase, history != nullptr ? history + i : nullptr, wave);
+        outputs[index][(size_t) i + 1] = output;
+        signals[index][(size_t) i] = frame.level * output;
+    };
+
+    const auto& shaped = settings.oscillators;
+    std::array<float, 2> phases { oscillatorPhases[0], oscillatorPhases[1] };
+    const std::array<const float*, 2> histories { modulatorHistory (0), modulatorHistory (1) };
+
+    if (modulatorOf (0) == size_t { 1 } && modulatorOf (1) == size_t { 0 })
+    {
+        // Each modulates the other: they take turns, sample by sample.
+        const auto wave = [] (int index) { return [index] (float phase) { return waveform (index, phase); }; };
+
+        for (int i = 0; i < numSamples; ++i)
+            for (size_t index = 0; index < 2; ++index)
+                shapedSample (index, i, phases[index], histories[index], wave (shaped[index].waveform));
+    }
+    else
+    {
+        // One that takes the other's output runs after it.
+        const auto first = modulatorOf (0) == size_t { 1 } ? size_t { 1 } : size_t { 0 };
+
+        for (const auto index : { first, 1 - first })
+        {
+            if (! shaped[index].on)
+            {
+                std::fill_n (signals[index].begin(), numSamples, 0.0f);
+                continue;
+            }
+
+            withWaveform (shaped[index].waveform, [&] (auto wave)
+            {
+                for (int i = 0; i < numSamples; ++i)
+                    shapedSample (index, i, phases[index], histories[index], wave);
+            });
+        }
+    }
+
+    for (size_t index = 0; index < 2; ++index)
+    {
+        if (shaped[index].on)
+        {
+            oscillatorPhases[index] = phases[index];
+            oscillatorOutputs[index] = outputs[index][(size_t) numSamples];
+        }
+    }
+}
+
+template <typename FrameOfSample>
+void Voice::renderFilter (int numSamples, FrameOfSample&& frameOf, Amplitudes& filterPart) noexcept
+{
+    // A frame's filter setting is looked up once, however many samples take that frame.
+    const FilterFrame* lookedUp = nullptr;
+    const StateVariableFilter::Setting* setting = nullptr;
+    auto states = filterStates;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto& filterFrame = frameOf (i).filter;
+
+        if (&filterFrame != lookedUp)
+        {
+            setting = &stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
+            lookedUp = &filterFrame;
+        }
+
+        filterPart[(size_t) i] = filterSection (filterPart[(size_t) i], filterFrame, *setting, states);
+    }
+
+    filterStates = states;
 }
 
 void Voice::sumRouted (const std::array<Amplitudes, 4>& signals, const std::array<juce::uint32, 4>& side, Amplitudes& sums,
@@ -751,48 +863,37 @@ Voice::OscillatorFrame Voice::takeOscillatorFrame (size_t index) noexcept
     return frame;
 }
 
-float Voice::renderShapedOscillator (size_t index, const OscillatorFrame& frame) noexcept
+std::optional<size_t> Voice::modulatorOf (size_t index) const noexcept
 {
-    const auto& oscillator = settings.oscillators[index];
+    // The digit of a modulating entry names the other shaped oscillator or oscillator 3; a
+    // switched-off modulator leaves the oscillator alone.
+    const auto waveshaper = settings.oscillators[index].waveshaper;
+    const auto byOther = waveshaper == phaseModulationByOther || waveshaper == ringModulationByOther;
+    const auto by3 = waveshaper == phaseModulationBy3 || waveshaper == ringModulationBy3;
+    const auto modulator = by3 ? size_t { 2 } : 1 - index;
 
-    if (! oscillator.on)
-        return 0.0f;
+    if ((byOther || by3) && settings.oscillators[modulator].on)
+        return modulator;
 
-    const auto phase = VoiceFunctions::wrapPhase ((oscillatorPhases[index] += frame.increment) * 0.15915494f + frame.phaseShift, 1.0f);
+    return std::nullopt;
+}
 
-    // The digit of a modulating entry names the other shaped oscillator or oscillator 3.
-    const auto waveshaper = oscillator.waveshaper;
-    const size_t modulator = waveshaper == phaseModulationBy3 || waveshaper == ringModulationBy3 ? 2 : 1 - index;
-    auto waveformPhase = shapePhase (index, waveshaper, modulator, phase, frame.shape) * twoPi;
+template <typename Wave>
+forcedinline float Voice::shapedOscillatorSample (size_t index, const OscillatorFrame& frame, float& phase, const float* modulatorOutput,
+                                     Wave&& wave) noexcept
+{
+    const auto shapedPhase = VoiceFunctions::wrapPhase ((phase += frame.increment) * 0.15915494f + frame.phaseShift, 1.0f);
+    const auto waveshaper = settings.oscillators[index].waveshaper;
+    auto waveformPhase = shapePhase (index, waveshaper, shapedPhase, frame.shape, modulatorOutput) * twoPi;
 
     if (index == 1 && waveformPhase > twoPi)
         waveformPhase = std::fmod (waveformPhase, twoPi);
 
-    auto& output = oscillatorOutputs[index];
-    output = waveform (oscillator.waveform, waveformPhase);
-    output = ringModulate (waveshaper, modulator, output, frame.shape);
+    const auto output = ringModulate (waveshaper, wave (waveformPhase), frame.shape, modulatorOutput);
 
-    return frame.level * output;
-}
-
-float Voice::renderOscillator3 (const OscillatorFrame& frame) noexcept
-{
-    constexpr size_t index = 2;
-    const auto& oscillator = settings.oscillators[index];
-
-    if (! oscillator.on)
-        return 0.0f;
-
-    const auto waveformPhase = VoiceFunctions::wrapPhase ((oscillatorPhases[index] += frame.increment) + frame.phaseShift * twoPi, twoPi);
-
-    auto& output = oscillatorOutputs[index];
-    output = waveform (oscillator.waveform, waveformPhase);
-    return frame.level * output;
-}
-
-float Voice::renderNoise (const OscillatorFrame& frame) noexcept
-{
-    return settings.noiseOn ? frame.level * waveformGenerator.whiteNoise() : 0.0f;
+    // The phase wraps at the end of the sample.
+    phase = VoiceFunctions::wrapPhase (phase, twoPi);
+    return output;
 }
 
 void Voice::dropOscillatorModulation (size_t index) noexcept
@@ -805,7 +906,7 @@ void Voice::dropOscillatorModulation (size_t index) noexcept
         modulationAccumulators.shape[index] = 0.0f;
 }
 
-float Voice::shapePhase (size_t index, int waveshaper, size_t modulator, float phase, float shape) noexcept
+float Voice::shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept
 {
     switch (waveshaper)
     {
@@ -814,22 +915,22 @@ float Voice::shapePhase (size_t index, int waveshaper, size_t modulator, float p
         case 3: return VoiceFunctions::warpPulsewidth (phase, shape);
         case phaseModulationByOther:
         case phaseModulationBy3:
-            // A silent modulator leaves the phase alone; it is the last output of one that is on.
-            return settings.oscillators[modulator].on
+            // A silent modulator leaves the phase alone.
+            return modulatorOutput != nullptr
                        ? VoiceFunctions::phaseModulateBy (phase, phaseModulationDepths[index].get (shape, VoiceFunctions::phaseModulationDepth),
-                                                          oscillatorOutputs[modulator])
+                                                          *modulatorOutput)
                        : phase;
         default: return phase;
     }
 }
 
-float Voice::ringModulate (int waveshaper, size_t modulator, float output, float shape) const noexcept
+float Voice::ringModulate (int waveshaper, float output, float shape, const float* modulatorOutput) noexcept
 {
-    if ((waveshaper != ringModulationByOther && waveshaper != ringModulationBy3) || ! settings.oscillators[modulator].on)
+    if ((waveshaper != ringModulationByOther && waveshaper != ringModulationBy3) || modulatorOutput == nullptr)
         return output;
 
     // The shape crossfades from the plain waveform to its product with the modulator.
-    return output + (oscillatorOutputs[modulator] * output - output) * shape;
+    return output + (*modulatorOutput * output - output) * shape;
 }
 
 Voice::FilterFrame Voice::takeFilterFrame() noexcept
@@ -876,11 +977,12 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
     return { mix, drive, g, q };
 }
 
-float Voice::filterSection (float input, const FilterFrame& frame, const StateVariableFilter::Setting& setting) noexcept
+forcedinline float Voice::filterSection (float input, const FilterFrame& frame, const StateVariableFilter::Setting& setting,
+                           StateVariableFilter::States& states) const noexcept
 {
     const auto backward = settings.driveAfterFilter;
     const auto filterInput = backward ? input : softClip (input * frame.drive);
-    auto output = filterStages.process (filterInput, setting);
+    auto output = states.process (filterInput, setting);
 
     if (backward)
         output = softClip (output * frame.drive);

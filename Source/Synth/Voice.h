@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <optional>
 
 #include "CachedValue.h"
 #include "ChoiceText.h"
@@ -151,6 +152,18 @@ private:
     void renderStretch (juce::AudioBuffer<float>& outputBuffer, int startSample, int sounding, bool noteEnds,
                         Amplitudes& amplitudes, FrameOfSample&& frameOf) noexcept;
 
+    /** Per oscillator 1 to 3: its output before a stretch, then after each of its samples. */
+    using OutputHistory = std::array<float, stretchLength + 1>;
+
+    /** The four oscillators' signals over a stretch whose first pass has run. */
+    template <typename FrameOfSample>
+    void renderOscillators (int numSamples, FrameOfSample&& frameOf, std::array<Amplitudes, 4>& signals) noexcept;
+
+    /** The filter section over a stretch: each sample of the part sent through it is replaced
+        by what the section makes of it. */
+    template <typename FrameOfSample>
+    void renderFilter (int numSamples, FrameOfSample&& frameOf, Amplitudes& filterPart) noexcept;
+
     /** Sums, per sample, the four oscillators' signals that take one side of the filter. */
     static void sumRouted (const std::array<Amplitudes, 4>& signals, const std::array<juce::uint32, 4>& side, Amplitudes& sums,
                            int numSamples) noexcept;
@@ -165,17 +178,22 @@ private:
     void renderLfo() noexcept;
     Frame takeFrame() noexcept;
     OscillatorFrame takeOscillatorFrame (size_t index) noexcept;
-    float renderShapedOscillator (size_t index, const OscillatorFrame&) noexcept;
-    float renderOscillator3 (const OscillatorFrame&) noexcept;
-    float renderNoise (const OscillatorFrame&) noexcept;
+    /** The oscillator (1 or 2) whose output a shaped oscillator's waveshaper takes, if any. */
+    std::optional<size_t> modulatorOf (size_t index) const noexcept;
+    /** One sample of a shaped oscillator: its output, before the level. The phase is the
+        caller's copy; the modulator's output (none: nothing modulates) is its latest. */
+    template <typename Wave>
+    float shapedOscillatorSample (size_t index, const OscillatorFrame&, float& phase, const float* modulatorOutput,
+                                  Wave&& wave) noexcept;
     FilterFrame takeFilterFrame() noexcept;
     /** Drive, filter and mix: the filter section's part of the signal sent through it. */
-    float filterSection (float input, const FilterFrame&, const StateVariableFilter::Setting&) noexcept;
+    float filterSection (float input, const FilterFrame&, const StateVariableFilter::Setting&,
+                         StateVariableFilter::States&) const noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     void dropOscillatorModulation (size_t index) noexcept;
-    float shapePhase (size_t index, int waveshaper, size_t modulator, float phase, float shape) noexcept;
-    float ringModulate (int waveshaper, size_t modulator, float output, float shape) const noexcept;
+    float shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept;
+    static float ringModulate (int waveshaper, float output, float shape, const float* modulatorOutput) noexcept;
 
     VoicingParameters* voicingParameters;
     GlideParameters* glideParameters;
@@ -198,7 +216,8 @@ private:
     ChoiceText lfoUnipolar;
 
     WaveformGenerator waveformGenerator;
-    StateVariableFilter filterStages;
+    StateVariableFilter stateVariableFilter;
+    StateVariableFilter::States filterStates;
     EnvelopeGenerator envelope1 { 0.0f, 0.0f, 0.0f, 0.0f };
     EnvelopeGenerator envelope2 { 0.0f, 0.0f, 0.0f, 0.0f };
 
