@@ -34,6 +34,7 @@ inline const std::vector<Fingerprint> referenceFingerprints {
     { { 0x66ee7ba062e8d09dull, 0xed76744458d6ed04ull, 0xa6a5d5df28778c20ull, 0x8b0b37e0c1b6a3a6ull }, { 0x3c0e8e60u, 0xbf41fe3bu, 0xbe29a556u, 0xbd33b266u, 0x3e94c4d6u, 0x00000000u } }, // mono
     { { 0xe302c336544e4cefull, 0x543345b30716793full, 0x54657621350954a5ull, 0x7d74077df2b4d74full }, { 0x3f3f49e4u, 0x3e7ae90eu, 0x3f0b6ea0u, 0x3f0287c0u, 0x3f17ca16u, 0x00000000u } }, // 96 kHz
     { { 0x446d2ae4ab7d84f5ull, 0xd1f5728bfea6bb4bull, 0x1548d7258f324d39ull, 0x803dd0f582a36f53ull }, { 0x3ea282d3u, 0x3d8b5f90u, 0x3e87d41au, 0x3a9fba7cu, 0x3e5a4aaau, 0x3ed232b4u } }, // pulse width one
+    { { 0x96a1b2568fbcf765ull, 0x9f93095b9928a213ull, 0x205219aba29a082full, 0x18983fea1e326605ull }, { 0x3d8ba652u, 0x3e6f2e2cu, 0x3d448dd2u, 0x3e9ac110u, 0x00000000u, 0x00000000u } }, // oscillators 1 and 2 modulating each other
     { { 0x1b9758ea2dad6881ull, 0xff0f5afd9720f125ull, 0x7b2cf1fe045c6e61ull, 0x18983fea1e326605ull }, { 0xbf814815u, 0x3ec97b16u, 0x3f236bbeu, 0x3f23911eu, 0x00000000u, 0x00000000u } }, // waveshaper 1
     { { 0xefc6d19552006f75ull, 0x1f962a0f8f7862a5ull, 0x27a0df4120d84de5ull, 0x18983fea1e326605ull }, { 0xbe350c0bu, 0x3e8d25a5u, 0x3f390a68u, 0x3e8bf050u, 0x00000000u, 0x00000000u } }, // waveshaper 2
     { { 0x2d675b45329e1bc7ull, 0xf5e21dd46f15d42bull, 0x2bf2e4e4d0ca37d7ull, 0x18983fea1e326605ull }, { 0xbef15f77u, 0xbf50e5acu, 0xbf1d30b6u, 0xbdeaafd8u, 0x00000000u, 0x00000000u } }, // waveshaper 3

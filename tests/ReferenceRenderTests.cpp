@@ -110,6 +110,13 @@ Patch waveshapers (int shaper)
     };
 }
 
+/** Oscillators 1 and 2 each taking the other's output: 1 phase-modulated by 2, 2 ring-modulated by 1. */
+void crossModulation (TavrelinAudioProcessor& p)
+{
+    waveshapers (4) (p);
+    *p.oscillator2Parameters.waveshaper = 6;
+}
+
 /** One filter type with a sawtooth and noise through it and the LFO sweeping its cutoff. */
 Patch filterType (int type)
 {
@@ -262,6 +269,7 @@ std::vector<ReferenceCase> referenceCases()
         { "mono", 44100.0, 1, 0.4, threeShapedOscillators, { on (0.0, 55), off (0.3, 55) } },
         { "96 kHz", 96000.0, 2, 0.4, resonantDrivenFilter, { on (0.0, 40), on (0.1, 64), off (0.2, 64), off (0.3, 40) } },
         { "pulse width one", 48000.0, 2, 0.4, pulsewidthOne, { on (0.0, 60) } },
+        { "oscillators 1 and 2 modulating each other", 44100.0, 2, 0.3, crossModulation, { on (0.0, 50), off (0.2, 50) } },
     };
 
     for (int shaper = 1; shaper <= 7; ++shaper)
