@@ -481,8 +481,12 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
 
             withWaveform (shaped[index].waveform, [&] (auto wave)
             {
+                auto phase = phases[index];
+
                 for (int i = 0; i < numSamples; ++i)
-                    shapedSample (index, i, phases[index], histories[index], wave);
+                    shapedSample (index, i, phase, histories[index], wave);
+
+                phases[index] = phase;
             });
         }
     }
@@ -906,7 +910,7 @@ void Voice::dropOscillatorModulation (size_t index) noexcept
         modulationAccumulators.shape[index] = 0.0f;
 }
 
-float Voice::shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept
+forcedinline float Voice::shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept
 {
     switch (waveshaper)
     {
@@ -924,7 +928,7 @@ float Voice::shapePhase (size_t index, int waveshaper, float phase, float shape,
     }
 }
 
-float Voice::ringModulate (int waveshaper, float output, float shape, const float* modulatorOutput) noexcept
+forcedinline float Voice::ringModulate (int waveshaper, float output, float shape, const float* modulatorOutput) noexcept
 {
     if ((waveshaper != ringModulationByOther && waveshaper != ringModulationBy3) || modulatorOutput == nullptr)
         return output;
