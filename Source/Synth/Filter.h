@@ -61,10 +61,12 @@ public:
         filters through a copy of them, which stays in registers, and hands the copy back. */
     struct States
     {
-        /** Filters one sample. */
+        /** Filters one sample with a setting whose type is known to be, or not to be, the
+            24 dB low-pass (the only one that takes both stages). */
+        template <bool lowPass24Setting>
         float process (float x, const Setting& s) noexcept
         {
-            if (s.type == lowPass24)
+            if constexpr (lowPass24Setting)
             {
                 const auto first = (float) stages[0].process (x, s.first);
                 return (float) stages[1].process (first, s.second);

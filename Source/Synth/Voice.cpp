@@ -509,18 +509,31 @@ void Voice::renderFilter (int numSamples, FrameOfSample&& frameOf, Amplitudes& f
     const StateVariableFilter::Setting* setting = nullptr;
     auto states = filterStates;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The drive's side and the number of stages hold for the block: each pair has its own loop.
+    const auto run = [&] (auto driveAfterFilter, auto lowPass24)
     {
-        const auto& filterFrame = frameOf (i).filter;
-
-        if (&filterFrame != lookedUp)
+        for (int i = 0; i < numSamples; ++i)
         {
-            setting = &stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
-            lookedUp = &filterFrame;
-        }
+            const auto& filterFrame = frameOf (i).filter;
 
-        filterPart[(size_t) i] = filterSection (filterPart[(size_t) i], filterFrame, *setting, states);
-    }
+            if (&filterFrame != lookedUp)
+            {
+                setting = &stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
+                lookedUp = &filterFrame;
+            }
+
+            filterPart[(size_t) i] = filterSection<decltype (driveAfterFilter)::value, decltype (lowPass24)::value> (filterPart[(size_t) i], filterFrame, *setting, states);
+        }
+    };
+
+    using Yes = std::true_type;
+    using No = std::false_type;
+    const auto lowPass24 = settings.filterType == StateVariableFilter::lowPass24;
+
+    if (settings.driveAfterFilter)
+        lowPass24 ? run (Yes{}, Yes{}) : run (Yes{}, No{});
+    else
+        lowPass24 ? run (No{}, Yes{}) : run (No{}, No{});
 
     filterStates = states;
 }
@@ -981,14 +994,14 @@ Voice::FilterFrame Voice::takeFilterFrame() noexcept
     return { mix, drive, g, q };
 }
 
+template <bool driveAfterFilter, bool lowPass24>
 forcedinline float Voice::filterSection (float input, const FilterFrame& frame, const StateVariableFilter::Setting& setting,
-                           StateVariableFilter::States& states) const noexcept
+                                         StateVariableFilter::States& states) const noexcept
 {
-    const auto backward = settings.driveAfterFilter;
-    const auto filterInput = backward ? input : softClip (input * frame.drive);
-    auto output = states.process (filterInput, setting);
+    const auto filterInput = driveAfterFilter ? input : softClip (input * frame.drive);
+    auto output = states.process<lowPass24> (filterInput, setting);
 
-    if (backward)
+    if (driveAfterFilter)
         output = softClip (output * frame.drive);
 
     return input + (output - input) * frame.mix;

@@ -186,7 +186,9 @@ private:
     float shapedOscillatorSample (size_t index, const OscillatorFrame&, float& phase, const float* modulatorOutput,
                                   Wave&& wave) noexcept;
     FilterFrame takeFilterFrame() noexcept;
-    /** Drive, filter and mix: the filter section's part of the signal sent through it. */
+    /** Drive, filter and mix: the filter section's part of the signal sent through it, for a
+        drive before or after the filter and a setting of the 24 dB low-pass or another type. */
+    template <bool driveAfterFilter, bool lowPass24>
     float filterSection (float input, const FilterFrame&, const StateVariableFilter::Setting&,
                          StateVariableFilter::States&) const noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
