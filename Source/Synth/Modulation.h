@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstring>
+#include <type_traits>
 
 #include "Parameters/ParameterGroups.h"
 
@@ -17,45 +19,60 @@ struct ModulationAccumulators
 };
 
 /** Where one source's value goes, and with which amounts: worked out from the source's amounts
-    and routing switches when a block starts, then applied on every sample. Only amounts that
-    are not 0 are routed, each to its accumulator once, so the sums come out as if every switch
-    and amount were read on every sample. */
+    and routing switches when a block starts, then applied on every sample. A destination that is
+    not routed (its switch off, or its amount 0) has the amount 0, and every accumulator gets
+    amount x value: as the sources are bounded numbers and an accumulator is never -0 (it starts
+    at +0, and a sum is -0 only when both terms are), adding 0 x value leaves it exactly as it
+    was, so the sums come out as if every switch and amount were read on every sample. */
 class ModulationRoutes
 {
 public:
-    void clear() noexcept { numRoutes = 0; }
+    void clear() noexcept
+    {
+        amounts = {};
+        numRoutes = 0;
+    }
+
     bool isEmpty() const noexcept { return numRoutes == 0; }
 
     /** The destinations of a source whose power switch is on. */
-    void routeTo (const ShapeDestinations&, ModulationAccumulators&) noexcept;
-    void routeTo (const PhaseDestinations&, ModulationAccumulators&) noexcept;
+    void routeTo (const ShapeDestinations&) noexcept;
+    void routeTo (const PhaseDestinations&) noexcept;
 
-    void add (float value) const noexcept
+    void add (float value, ModulationAccumulators& accumulators) const noexcept
     {
-        for (size_t i = 0; i < numRoutes; ++i)
-            *routes[i].accumulator += routes[i].amount * value;
+        if (numRoutes == 0)
+            return;
+
+        // All the accumulators at once, as one run of floats.
+        std::array<float, numAccumulators> sums, weights;
+        std::memcpy (sums.data(), &accumulators, sizeof accumulators);
+        std::memcpy (weights.data(), &amounts, sizeof amounts);
+
+        for (size_t i = 0; i < numAccumulators; ++i)
+            sums[i] += weights[i] * value;
+
+        std::memcpy (static_cast<void*> (&accumulators), sums.data(), sizeof accumulators);
     }
 
 private:
-    struct Route
-    {
-        float* accumulator;
-        float amount;
-    };
+    static constexpr size_t numAccumulators = sizeof (ModulationAccumulators) / sizeof (float);
+    static_assert (std::is_trivially_copyable_v<ModulationAccumulators>
+                   && sizeof (ModulationAccumulators) == numAccumulators * sizeof (float), "the accumulators are floats and nothing else");
 
-    void addRoute (const FloatParameter& amount, float& accumulator) noexcept;
+    void addRoute (const FloatParameter& amount, float& destination) noexcept;
 
     /** One amount for a family of destinations (oscillators or envelopes), each behind its own
         routing switch. */
     template <size_t numDestinations>
     void addRoutes (const FloatParameter& amount, const BoolParameter* const (&routed)[numDestinations],
-                    std::array<float, numDestinations>& accumulators) noexcept
+                    std::array<float, numDestinations>& destinations) noexcept
     {
         for (size_t i = 0; i < numDestinations; ++i)
             if (routed[i]->get())
-                addRoute (amount, accumulators[i]);
+                addRoute (amount, destinations[i]);
     }
 
-    std::array<Route, 13> routes {};
+    ModulationAccumulators amounts;     // per destination
     size_t numRoutes = 0;
 };

@@ -286,13 +286,13 @@ void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSamp
     {
         for (int i = 0; i < length; ++i)
         {
-            settings.velocity.add (velocity);
-            settings.aftertouch.add (channelPressure);
-            settings.controller1.add (controllerValues[0]);
-            settings.controller2.add (controllerValues[1]);
+            settings.velocity.add (velocity, modulationAccumulators);
+            settings.aftertouch.add (channelPressure, modulationAccumulators);
+            settings.controller1.add (controllerValues[0], modulationAccumulators);
+            settings.controller2.add (controllerValues[1], modulationAccumulators);
 
             amplitudes[(size_t) i] = envelopeStage (envelope1, 0);
-            settings.envelope2Routes.add (envelopeStage (envelope2, 1));
+            settings.envelope2Routes.add (envelopeStage (envelope2, 1), modulationAccumulators);
 
             renderLfo();
             frames[(size_t) i] = (start + i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
@@ -639,15 +639,14 @@ bool Voice::mayBeSteady() const noexcept
 void Voice::readBlockSettings() noexcept
 {
     auto& s = settings;
-    auto& m = modulationAccumulators;
 
     // A source that is off routes nothing.
-    const auto route = [&m] (ModulationRoutes& routes, const auto& source)
+    const auto route = [] (ModulationRoutes& routes, const auto& source)
     {
         routes.clear();
 
         if (source.power->get())
-            routes.routeTo (source, m);
+            routes.routeTo (source);
     };
 
     route (s.velocity, *velocityParameters);
@@ -814,7 +813,7 @@ void Voice::renderLfo() noexcept
         level *= lfoFadeIn;
     }
 
-    settings.lfoRoutes.add (limitFloat (level * x, -1.0f, 1.0f));
+    settings.lfoRoutes.add (limitFloat (level * x, -1.0f, 1.0f), modulation);
 }
 
 Voice::Frame Voice::takeFrame() noexcept
