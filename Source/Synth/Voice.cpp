@@ -279,11 +279,15 @@ bool Voice::glideHasArrived (const Frame& frame) const noexcept
 void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, const Frame* firstFrame) noexcept
 {
     // The sources, the envelopes and the LFO run first (nothing of theirs depends on the
-    // oscillators or the filter), each sample's frame taken as they go.
+    // oscillators or the filter), each sample's frame modulation taken as they go; then the
+    // frames, which read nothing else those steps change.
     std::array<Frame, stretchLength> frames;
+    std::array<FrameModulation, stretchLength> frameModulation;
 
     const auto controlPass = [&] (int start, int length, Amplitudes& amplitudes) -> Sounding
     {
+        auto sounding = Sounding { length, false };
+
         for (int i = 0; i < length; ++i)
         {
             settings.velocity.add (velocity, modulationAccumulators);
@@ -295,16 +299,26 @@ void Voice::renderSamples (juce::AudioBuffer<float>& outputBuffer, int startSamp
             settings.envelope2Routes.add (envelopeStage (envelope2, 1), modulationAccumulators);
 
             renderLfo();
-            frames[(size_t) i] = (start + i == 0 && firstFrame != nullptr) ? *firstFrame : takeFrame();
+            frameModulation[(size_t) i] = takeFrameModulation();
 
             if (! envelopesGoOn())
-                return { i + 1, true };
+            {
+                sounding = { i + 1, true };
+                break;
+            }
 
             lfoPhase = VoiceFunctions::wrapPhase (lfoPhase, twoPi);
             stepEnvelopes();
         }
 
-        return { length, false };
+        // A frame taken already stands for the block's first sample.
+        const auto given = start == 0 && firstFrame != nullptr ? 1 : 0;
+
+        if (given == 1)
+            frames[0] = *firstFrame;
+
+        takeFrames (frameModulation.data() + given, sounding.samples - given, frames.data() + given);
+        return sounding;
     };
 
     renderInStretches (outputBuffer, startSample, numSamples, controlPass, [&frames] (int i) -> const Frame& { return frames[(size_t) i]; });
@@ -816,67 +830,92 @@ void Voice::renderLfo() noexcept
     settings.lfoRoutes.add (limitFloat (level * x, -1.0f, 1.0f), modulation);
 }
 
+Voice::FrameModulation Voice::takeFrameModulation() noexcept
+{
+    // Read and cleared: a switched-off oscillator or filter drops it rather than saving it up.
+    auto& m = modulationAccumulators;
+    const FrameModulation taken { m.transpose, m.phase, m.shape, m.cutoff };
+    m.transpose = {};
+    m.phase = {};
+    m.shape = {};
+    m.cutoff = 0.0f;
+    return taken;
+}
+
 Voice::Frame Voice::takeFrame() noexcept
 {
-    Frame frame {};
-
-    for (size_t i = 0; i < frame.oscillators.size(); ++i)
-        frame.oscillators[i] = takeOscillatorFrame (i);
-
-    if (settings.filterOn)
-        frame.filter = takeFilterFrame();
-    else
-        modulationAccumulators.cutoff = 0.0f; // switched off, the filter drops its cutoff modulation rather than saving it up
-
+    const auto modulation = takeFrameModulation();
+    Frame frame;
+    takeFrames (&modulation, 1, &frame);
     return frame;
 }
 
-Voice::OscillatorFrame Voice::takeOscillatorFrame (size_t index) noexcept
+void Voice::takeFrames (const FrameModulation* modulation, int numSamples, Frame* frames) noexcept
 {
+    // Each stage's smoothers, caches and glide go through the samples in order; the stages
+    // share none of them, so each takes its part of all the frames in turn.
+    for (size_t index = 0; index < settings.oscillators.size(); ++index)
+        takeOscillatorFrames (index, modulation, numSamples, frames);
+
     constexpr size_t noise = 3;
 
-    if (index == noise)
-        return { 0.0f, 0.0f, 0.0f, settings.noiseOn ? limitFloat (smoothers.level[noise].getNextValue(), 0.0f, 1.0f) : 0.0f };
+    for (int i = 0; i < numSamples; ++i)
+        frames[i].oscillators[noise] = { 0.0f, 0.0f, 0.0f, settings.noiseOn ? limitFloat (smoothers.level[noise].getNextValue(), 0.0f, 1.0f) : 0.0f };
 
-    if (! settings.oscillators[index].on)
+    if (settings.filterOn)
+        takeFilterFrames (modulation, numSamples, frames);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            frames[i].filter = {};
+}
+
+void Voice::takeOscillatorFrames (size_t index, const FrameModulation* modulation, int numSamples, Frame* frames) noexcept
+{
+    const auto& oscillator = settings.oscillators[index];
+
+    if (! oscillator.on)
     {
-        dropOscillatorModulation (index);
-        return {};
-    }
+        for (int i = 0; i < numSamples; ++i)
+            frames[i].oscillators[index] = {};
 
-    auto& m = modulationAccumulators;
-    OscillatorFrame frame {};
+        return;
+    }
 
     // Oscillator 1 is the reference: it transposes over two octaves, oscillators 2 and 3 further.
     const auto transposeLimit = index == 0 ? 24.0f : 64.0f;
-    const auto phaseOffset = (float) ((double) m.phase[index] * 0.01);
-    const auto transpose = limitFloat (smoothers.transpose[index].getNextValue() + m.transpose[index], -transposeLimit, transposeLimit);
-    frame.phaseShift = limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0f, 1.0f);
-    frame.level = limitFloat (smoothers.level[index].getNextValue(), 0.0f, 1.0f);
-    m.transpose[index] = 0.0f;
-    m.phase[index] = 0.0f;
+    const auto isShaped = index < smoothers.shape.size();
+    auto target = targetIncrements[index];
+    auto glided = glidedIncrements[index];
 
-    if (index < m.shape.size())
+    for (int i = 0; i < numSamples; ++i)
     {
-        const auto shapeOffset = (float) ((double) m.shape[index] * 0.01);
-        m.shape[index] = 0.0f;
-        frame.shape = limitFloat (smoothers.shape[index].getNextValue() + shapeOffset, 0.0f, 1.0f);
+        const auto& m = modulation[i];
+        OscillatorFrame frame {};
+
+        const auto phaseOffset = (float) ((double) m.phase[index] * 0.01);
+        const auto transpose = limitFloat (smoothers.transpose[index].getNextValue() + m.transpose[index], -transposeLimit, transposeLimit);
+        frame.phaseShift = limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0f, 1.0f);
+        frame.level = limitFloat (smoothers.level[index].getNextValue(), 0.0f, 1.0f);
+
+        if (isShaped)
+            frame.shape = limitFloat (smoothers.shape[index].getNextValue() + (float) ((double) m.shape[index] * 0.01), 0.0f, 1.0f);
+
+        // The increment follows the target set in the previous sample, so a change of pitch
+        // reaches the phase one sample later.
+        glided = oscillator.glides ? VoiceFunctions::applyGlide (target, glided, glideTime, (float) sampleRate) : target;
+        frame.increment = glided;
+
+        const auto semitones = 12.0f * (float) oscillator.octave + ((transpose + pitchBend) + settings.transpose);
+        target = targetIncrementsFor[index].get ({ semitones, baseIncrement }, [] (const auto& in)
+        {
+            return (float) (VoiceFunctions::risingFastExp ((double) in[0] * 0.057762265046666664) * (double) in[1]);
+        });
+
+        frames[i].oscillators[index] = frame;
     }
 
-    // The increment follows the target set in the previous sample, so a change of pitch reaches
-    // the phase one sample later.
-    auto& glided = glidedIncrements[index];
-    glided = settings.oscillators[index].glides ? VoiceFunctions::applyGlide (targetIncrements[index], glided, glideTime, (float) sampleRate)
-                                                : targetIncrements[index];
-    frame.increment = glided;
-
-    const auto semitones = 12.0f * (float) settings.oscillators[index].octave + ((transpose + pitchBend) + settings.transpose);
-    targetIncrements[index] = targetIncrementsFor[index].get ({ semitones, baseIncrement }, [] (const auto& in)
-    {
-        return (float) (VoiceFunctions::risingFastExp ((double) in[0] * 0.057762265046666664) * (double) in[1]);
-    });
-
-    return frame;
+    targetIncrements[index] = target;
+    glidedIncrements[index] = glided;
 }
 
 std::optional<size_t> Voice::modulatorOf (size_t index) const noexcept
@@ -912,16 +951,6 @@ forcedinline float Voice::shapedOscillatorSample (size_t index, const Oscillator
     return output;
 }
 
-void Voice::dropOscillatorModulation (size_t index) noexcept
-{
-    // A switched-off oscillator must not come back with everything gathered while it was off.
-    modulationAccumulators.transpose[index] = 0.0f;
-    modulationAccumulators.phase[index] = 0.0f;
-
-    if (index < modulationAccumulators.shape.size())
-        modulationAccumulators.shape[index] = 0.0f;
-}
-
 forcedinline float Voice::shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept
 {
     switch (waveshaper)
@@ -949,48 +978,48 @@ forcedinline float Voice::ringModulate (int waveshaper, float output, float shap
     return output + (*modulatorOutput * output - output) * shape;
 }
 
-Voice::FilterFrame Voice::takeFilterFrame() noexcept
+void Voice::takeFilterFrames (const FrameModulation* modulation, int numSamples, Frame* frames) noexcept
 {
-    auto& modulation = modulationAccumulators;
-
-    // The cutoff modulation counts in steps of 1/100 of the 20 Hz to 20 kHz range.
-    const auto cutoffModulation = (float) ((double) modulation.cutoff * 1.195894);
-    const auto mix = limitFloat (smoothers.mix.getNextValue(), 0.0f, 1.0f);
-    const auto drive = driveGainFor.get (smoothers.drive.getNextValue(), [] (float decibels)
+    for (int i = 0; i < numSamples; ++i)
     {
-        return limitFloat ((float) FastMath::exp ((double) decibels * 0.1151292546495), 1.0, 15.848931924611133);
-    });
-    const auto q = qualityFor.get (smoothers.resonance.getNextValue(), [] (float resonance)
-    {
-        return limitFloat ((float) FastMath::exp ((double) resonance * 4.60517018598), 1.0f, 100.0f);
-    });
-
-    const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
-    auto cutoff = cutoffFor.get (note, [] (float n) { return (float) VoiceFunctions::scaledRisingFastExp (440.0, (double) n * 0.057762265046666664); });
-    modulation.cutoff = 0.0f;
-
-    if (settings.keyfollow)
-    {
-        // The cutoff moves with the played note, relative to note 48.
-        const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
-        const auto factor = keyFollowFor.get (playedNote, [] (int keyNote)
+        // The cutoff modulation counts in steps of 1/100 of the 20 Hz to 20 kHz range.
+        const auto cutoffModulation = (float) ((double) modulation[i].cutoff * 1.195894);
+        const auto mix = limitFloat (smoothers.mix.getNextValue(), 0.0f, 1.0f);
+        const auto drive = driveGainFor.get (smoothers.drive.getNextValue(), [] (float decibels)
         {
-            const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (keyNote) / juce::MidiMessage::getMidiNoteInHertz (48);
-            return VoiceFunctions::risingFastExp (std::log (ratio));
+            return limitFloat ((float) FastMath::exp ((double) decibels * 0.1151292546495), 1.0, 15.848931924611133);
+        });
+        const auto q = qualityFor.get (smoothers.resonance.getNextValue(), [] (float resonance)
+        {
+            return limitFloat ((float) FastMath::exp ((double) resonance * 4.60517018598), 1.0f, 100.0f);
         });
 
-        cutoff = (float) ((double) cutoff * factor);
+        const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
+        auto cutoff = cutoffFor.get (note, [] (float n) { return (float) VoiceFunctions::scaledRisingFastExp (440.0, (double) n * 0.057762265046666664); });
+
+        if (settings.keyfollow)
+        {
+            // The cutoff moves with the played note, relative to note 48.
+            const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
+            const auto factor = keyFollowFor.get (playedNote, [] (int keyNote)
+            {
+                const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (keyNote) / juce::MidiMessage::getMidiNoteInHertz (48);
+                return VoiceFunctions::risingFastExp (std::log (ratio));
+            });
+
+            cutoff = (float) ((double) cutoff * factor);
+        }
+
+        cutoff = limitFloat (cutoff, 20.0f, 20000.0f);
+        cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (sampleRate));
+
+        const auto g = prewarpedCutoffFor.get ({ (double) cutoff, sampleRate }, [] (const auto& in)
+        {
+            return FastMath::tan (3.1415927410125732 * in[0] / in[1]);
+        });
+
+        frames[i].filter = { mix, drive, g, q };
     }
-
-    cutoff = limitFloat (cutoff, 20.0f, 20000.0f);
-    cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (sampleRate));
-
-    const auto g = prewarpedCutoffFor.get ({ (double) cutoff, sampleRate }, [] (const auto& in)
-    {
-        return FastMath::tan (3.1415927410125732 * in[0] / in[1]);
-    });
-
-    return { mix, drive, g, q };
 }
 
 template <bool driveAfterFilter, bool lowPass24>

@@ -65,6 +65,15 @@ private:
         FilterFrame filter;
     };
 
+    /** What the oscillators and the filter take from the modulation in one sample. */
+    struct FrameModulation
+    {
+        std::array<float, 3> transpose;     // semitones
+        std::array<float, 3> phase;         // hundredths of a cycle
+        std::array<float, 2> shape;         // hundredths of the shape range
+        float cutoff;
+    };
+
     /** What the host has set for a rendered block: switches, choices, the tempo and the
         modulation routes (the envelopes take their times when the block starts). Automation arrives between blocks, so these are read once when the
         block starts; what is smoothed or modulated is still worked out on every sample. */
@@ -176,8 +185,15 @@ private:
     // The stages of one sample, in the order they run.
     float envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept;
     void renderLfo() noexcept;
+    /** The modulation gathered for the oscillators and the filter in this sample, taken from
+        the accumulators. */
+    FrameModulation takeFrameModulation() noexcept;
+    /** One frame from the modulation gathered so far. */
     Frame takeFrame() noexcept;
-    OscillatorFrame takeOscillatorFrame (size_t index) noexcept;
+    /** The frames of consecutive samples, from the modulation each gathered. */
+    void takeFrames (const FrameModulation*, int numSamples, Frame*) noexcept;
+    void takeOscillatorFrames (size_t index, const FrameModulation*, int numSamples, Frame*) noexcept;
+    void takeFilterFrames (const FrameModulation*, int numSamples, Frame*) noexcept;
     /** The oscillator (1 or 2) whose output a shaped oscillator's waveshaper takes, if any. */
     std::optional<size_t> modulatorOf (size_t index) const noexcept;
     /** One sample of a shaped oscillator: its output, before the level. The phase is the
@@ -185,7 +201,6 @@ private:
     template <typename Wave>
     float shapedOscillatorSample (size_t index, const OscillatorFrame&, float& phase, const float* modulatorOutput,
                                   Wave&& wave) noexcept;
-    FilterFrame takeFilterFrame() noexcept;
     /** Drive, filter and mix: the filter section's part of the signal sent through it, for a
         drive before or after the filter and a setting of the 24 dB low-pass or another type. */
     template <bool driveAfterFilter, bool lowPass24>
@@ -193,7 +208,6 @@ private:
                          StateVariableFilter::States&) const noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
-    void dropOscillatorModulation (size_t index) noexcept;
     float shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept;
     static float ringModulate (int waveshaper, float output, float shape, const float* modulatorOutput) noexcept;
 
