@@ -16,6 +16,7 @@ void ModulationRoutes::routeTo (const ShapeDestinations& d) noexcept
     addRoute (*d.filterCutoff, amounts.cutoff);
     addRoute (*d.lfoFrequency, amounts.lfoFrequency);
     addRoute (*d.lfoLevel, amounts.lfoLevel);
+    finishRouting();
 }
 
 void ModulationRoutes::routeTo (const PhaseDestinations& d) noexcept
@@ -24,4 +25,5 @@ void ModulationRoutes::routeTo (const PhaseDestinations& d) noexcept
     addRoutes (*d.oscillatorsPhase, { d.oscillator1Phase, d.oscillator2Phase, d.oscillator3Phase }, amounts.phase);
     addRoute (*d.filterCutoff, amounts.cutoff);
     addRoutes (*d.envelopesLevel, { d.envelope1Level, d.envelope2Level }, amounts.envelopeLevel);
+    finishRouting();
 }

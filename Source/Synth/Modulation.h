@@ -30,6 +30,7 @@ public:
     void clear() noexcept
     {
         amounts = {};
+        weights = {};
         numRoutes = 0;
     }
 
@@ -44,12 +45,12 @@ public:
         if (numRoutes == 0)
             return;
 
-        // All the accumulators at once, as one run of floats.
-        std::array<float, numAccumulators> sums, weights;
+        // All the accumulators at once, as one run of floats (the lanes past them add nothing
+        // to nothing).
+        std::array<float, numLanes> sums {};
         std::memcpy (sums.data(), &accumulators, sizeof accumulators);
-        std::memcpy (weights.data(), &amounts, sizeof amounts);
 
-        for (size_t i = 0; i < numAccumulators; ++i)
+        for (size_t i = 0; i < numLanes; ++i)
             sums[i] += weights[i] * value;
 
         std::memcpy (static_cast<void*> (&accumulators), sums.data(), sizeof accumulators);
@@ -57,10 +58,14 @@ public:
 
 private:
     static constexpr size_t numAccumulators = sizeof (ModulationAccumulators) / sizeof (float);
+    static constexpr size_t numLanes = (numAccumulators + 3) / 4 * 4;   // whole groups of four
     static_assert (std::is_trivially_copyable_v<ModulationAccumulators>
                    && sizeof (ModulationAccumulators) == numAccumulators * sizeof (float), "the accumulators are floats and nothing else");
 
     void addRoute (const FloatParameter& amount, float& destination) noexcept;
+
+    /** Once the routes are set: the amounts as one run of floats. */
+    void finishRouting() noexcept { std::memcpy (weights.data(), &amounts, sizeof amounts); }
 
     /** One amount for a family of destinations (oscillators or envelopes), each behind its own
         routing switch. */
@@ -74,5 +79,6 @@ private:
     }
 
     ModulationAccumulators amounts;     // per destination
+    std::array<float, numLanes> weights {};   // the same, as one run of floats
     size_t numRoutes = 0;
 };
