@@ -459,10 +459,11 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
         return modulator.has_value() ? outputs[*modulator].data() + (*modulator < index ? 1 : 0) : nullptr;
     };
 
-    const auto shapedSample = [&] (size_t index, int i, float& phase, const float* history, auto&& wave)
+    const auto shapedSample = [&] (auto withoutWaveshaper, size_t index, int i, float& phase, const float* history, auto&& wave)
     {
         const auto& frame = frameOf (i).oscillators[index];
-        const auto output = shapedOscillatorSample (index, frame, phase, history != nullptr ? history + i : nullptr, wave);
+        const auto output = shapedOscillatorSample<decltype (withoutWaveshaper)::value> (index, frame, phase,
+                                                                                          history != nullptr ? history + i : nullptr, wave);
         outputs[index][(size_t) i + 1] = output;
         signals[index][(size_t) i] = frame.level * output;
     };
@@ -478,7 +479,7 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
 
         for (int i = 0; i < numSamples; ++i)
             for (size_t index = 0; index < 2; ++index)
-                shapedSample (index, i, phases[index], histories[index], wave (shaped[index].waveform));
+                shapedSample (std::false_type{}, index, i, phases[index], histories[index], wave (shaped[index].waveform));
     }
     else
     {
@@ -497,8 +498,12 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
             {
                 auto phase = phases[index];
 
-                for (int i = 0; i < numSamples; ++i)
-                    shapedSample (index, i, phase, histories[index], wave);
+                if (shaped[index].waveshaper == 0)
+                    for (int i = 0; i < numSamples; ++i)
+                        shapedSample (std::true_type{}, index, i, phase, histories[index], wave);
+                else
+                    for (int i = 0; i < numSamples; ++i)
+                        shapedSample (std::false_type{}, index, i, phase, histories[index], wave);
 
                 phases[index] = phase;
             });
@@ -933,11 +938,20 @@ std::optional<size_t> Voice::modulatorOf (size_t index) const noexcept
     return std::nullopt;
 }
 
-template <typename Wave>
+template <bool withoutWaveshaper, typename Wave>
 forcedinline float Voice::shapedOscillatorSample (size_t index, const OscillatorFrame& frame, float& phase, const float* modulatorOutput,
-                                     Wave&& wave) noexcept
+                                                  Wave&& wave) noexcept
 {
     const auto shapedPhase = VoiceFunctions::wrapPhase ((phase += frame.increment) * 0.15915494f + frame.phaseShift, 1.0f);
+
+    if constexpr (withoutWaveshaper)
+    {
+        // The phase is left as it is, within the cycle, and nothing modulates the output.
+        const auto output = wave (shapedPhase * twoPi);
+        phase = VoiceFunctions::wrapPhase (phase, twoPi);
+        return output;
+    }
+
     const auto waveshaper = settings.oscillators[index].waveshaper;
     auto waveformPhase = shapePhase (index, waveshaper, shapedPhase, frame.shape, modulatorOutput) * twoPi;
 

@@ -197,8 +197,9 @@ private:
     /** The oscillator (1 or 2) whose output a shaped oscillator's waveshaper takes, if any. */
     std::optional<size_t> modulatorOf (size_t index) const noexcept;
     /** One sample of a shaped oscillator: its output, before the level. The phase is the
-        caller's copy; the modulator's output (none: nothing modulates) is its latest. */
-    template <typename Wave>
+        caller's copy; the modulator's output (none: nothing modulates) is its latest. Without
+        a waveshaper (the first entry) the sample skips the shaping altogether. */
+    template <bool withoutWaveshaper, typename Wave>
     float shapedOscillatorSample (size_t index, const OscillatorFrame&, float& phase, const float* modulatorOutput,
                                   Wave&& wave) noexcept;
     /** Drive, filter and mix: the filter section's part of the signal sent through it, for a
