@@ -357,7 +357,7 @@ void Voice::renderSteadily (juce::AudioBuffer<float>& outputBuffer, int startSam
         return { length, false };
     };
 
-    renderInStretches (outputBuffer, startSample, numSamples, envelopePass, [&frame] (int) -> const Frame& { return frame; });
+    renderInStretches (outputBuffer, startSample, numSamples, envelopePass, SameFrame { frame });
 }
 
 template <typename FirstPass, typename FrameOfSample>
@@ -523,25 +523,44 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
 template <typename FrameOfSample>
 void Voice::renderFilter (int numSamples, FrameOfSample&& frameOf, Amplitudes& filterPart) noexcept
 {
-    // A frame's filter setting is looked up once, however many samples take that frame.
-    const FilterFrame* lookedUp = nullptr;
-    const StateVariableFilter::Setting* setting = nullptr;
     auto states = filterStates;
 
     // The drive's side and the number of stages hold for the block: each pair has its own loop.
     const auto run = [&] (auto driveAfterFilter, auto lowPass24)
     {
-        for (int i = 0; i < numSamples; ++i)
+        const auto section = [&] (float input, const FilterFrame& filterFrame, const StateVariableFilter::Setting& setting)
         {
-            const auto& filterFrame = frameOf (i).filter;
+            return filterSection<decltype (driveAfterFilter)::value, decltype (lowPass24)::value> (input, filterFrame, setting, states);
+        };
 
-            if (&filterFrame != lookedUp)
+        if constexpr (std::is_same_v<std::decay_t<FrameOfSample>, SameFrame>)
+        {
+            // One frame for every sample: its values and its setting are copied where the loop
+            // can keep them at hand.
+            const auto filterFrame = frameOf (0).filter;
+            const auto setting = stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
+
+            for (size_t i = 0; i < (size_t) numSamples; ++i)
+                filterPart[i] = section (filterPart[i], filterFrame, setting);
+        }
+        else
+        {
+            // A frame's setting is looked up once, however many samples take that frame.
+            const FilterFrame* lookedUp = nullptr;
+            const StateVariableFilter::Setting* setting = nullptr;
+
+            for (int i = 0; i < numSamples; ++i)
             {
-                setting = &stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
-                lookedUp = &filterFrame;
-            }
+                const auto& filterFrame = frameOf (i).filter;
 
-            filterPart[(size_t) i] = filterSection<decltype (driveAfterFilter)::value, decltype (lowPass24)::value> (filterPart[(size_t) i], filterFrame, *setting, states);
+                if (&filterFrame != lookedUp)
+                {
+                    setting = &stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
+                    lookedUp = &filterFrame;
+                }
+
+                filterPart[(size_t) i] = section (filterPart[(size_t) i], filterFrame, *setting);
+            }
         }
     };
 

@@ -65,6 +65,13 @@ private:
         FilterFrame filter;
     };
 
+    /** The frame of every sample of a steady block. */
+    struct SameFrame
+    {
+        const Frame& operator() (int) const noexcept { return frame; }
+        const Frame& frame;
+    };
+
     /** What the oscillators and the filter take from the modulation in one sample. */
     struct FrameModulation
     {
