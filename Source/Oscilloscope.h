@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <array>
 
 /** Carries 512-sample snapshots of the output from the audio thread (the only writer) to the
@@ -66,6 +67,21 @@ public:
 
         if (captureState == CaptureState::armed)
         {
+            // Most blocks that find it armed never reach the threshold (silence, say): one look
+            // over the block, which the compiler can vectorise, finds that.
+            size_t samplesAtThreshold = 0;
+
+            for (size_t k = 0; k < count; ++k)
+                samplesAtThreshold += samples[k] >= triggerThreshold ? 1 : 0;
+
+            if (samplesAtThreshold == 0)
+            {
+                if (count > 0)
+                    lastSample = samples[count - 1];
+
+                return;
+            }
+
             for (; i < count; ++i)
             {
                 const auto sample = samples[i];
@@ -85,17 +101,16 @@ public:
                 return;
         }
 
-        for (; i < count; ++i)
-        {
-            block[filled++] = samples[i];
+        // Copied in one piece, as far as the block goes or until the snapshot is full.
+        const auto toCopy = std::min (count - i, ScopeFifo::blockSize - filled);
+        std::copy (samples + i, samples + i + toCopy, block.begin() + (std::ptrdiff_t) filled);
+        filled += toCopy;
 
-            if (filled == ScopeFifo::blockSize)
-            {
-                fifo.write (block);
-                captureState = CaptureState::armed;
-                lastSample = rearmValue;
-                return;
-            }
+        if (filled == ScopeFifo::blockSize)
+        {
+            fifo.write (block);
+            captureState = CaptureState::armed;
+            lastSample = rearmValue;
         }
     }
 
