@@ -908,13 +908,13 @@ void Voice::takeOscillatorFrames (size_t index, const FrameModulation* modulatio
     // Oscillator 1 is the reference: it transposes over two octaves, oscillators 2 and 3 further.
     const auto transposeLimit = index == 0 ? 24.0f : 64.0f;
     const auto isShaped = index < smoothers.shape.size();
-    auto target = targetIncrements[index];
-    auto glided = glidedIncrements[index];
+    std::array<double, stretchLength> exponents;    // of the target pitches, within the rising range
 
     for (int i = 0; i < numSamples; ++i)
     {
         const auto& m = modulation[i];
-        OscillatorFrame frame {};
+        auto& frame = frames[i].oscillators[index];
+        frame = {};
 
         const auto phaseOffset = (float) ((double) m.phase[index] * 0.01);
         const auto transpose = limitFloat (smoothers.transpose[index].getNextValue() + m.transpose[index], -transposeLimit, transposeLimit);
@@ -924,18 +924,27 @@ void Voice::takeOscillatorFrames (size_t index, const FrameModulation* modulatio
         if (isShaped)
             frame.shape = limitFloat (smoothers.shape[index].getNextValue() + (float) ((double) m.shape[index] * 0.01), 0.0f, 1.0f);
 
-        // The increment follows the target set in the previous sample, so a change of pitch
-        // reaches the phase one sample later.
-        glided = oscillator.glides ? VoiceFunctions::applyGlide (target, glided, glideTime, (float) sampleRate) : target;
-        frame.increment = glided;
-
         const auto semitones = 12.0f * (float) oscillator.octave + ((transpose + pitchBend) + settings.transpose);
-        target = targetIncrementsFor[index].get ({ semitones, baseIncrement }, [] (const auto& in)
-        {
-            return (float) (VoiceFunctions::risingFastExp ((double) in[0] * 0.057762265046666664) * (double) in[1]);
-        });
+        exponents[(size_t) i] = VoiceFunctions::limitToRisingRange ((double) semitones * 0.057762265046666664);
+    }
 
-        frames[i].oscillators[index] = frame;
+    // Every sample's target pitch at once: the compiler works several out side by side.
+    std::array<float, stretchLength> targets;
+    const auto noteIncrement = (double) baseIncrement;
+
+    for (size_t i = 0; i < (size_t) numSamples; ++i)
+        targets[i] = (float) (FastMath::exp (exponents[i]) * noteIncrement);
+
+    // The increment follows the target set in the previous sample, so a change of pitch reaches
+    // the phase one sample later.
+    auto target = targetIncrements[index];
+    auto glided = glidedIncrements[index];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        glided = oscillator.glides ? VoiceFunctions::applyGlide (target, glided, glideTime, (float) sampleRate) : target;
+        frames[i].oscillators[index].increment = glided;
+        target = targets[(size_t) i];
     }
 
     targetIncrements[index] = target;

@@ -275,7 +275,6 @@ private:
     // Values that are costly to work out and whose inputs rarely change: each is worked out
     // again only when its exact inputs change, so the sound is the same as working it out on
     // every sample.
-    std::array<CachedValue<std::array<float, 2>, float>, 3> targetIncrementsFor;   // semitones, note increment
     std::array<CachedValue<float, float>, 2> basicBends;                            // by shape
     std::array<CachedValue<float, double>, 2> syncFactors, phaseModulationDepths;   // by shape
     CachedValue<float, float> cutoffFor;                // by cutoff note

@@ -51,18 +51,24 @@ inline float applyGlide (float target, float current, float timeMs, float sample
     here, then falls back towards 1 (and mirrors that below -x). */
 constexpr double fastExpPeak = 6.10117163967644;
 
+/** x limited to the range where the fast exponential rises. */
+inline double limitToRisingRange (double x) noexcept
+{
+    return juce::jlimit (-fastExpPeak, fastExpPeak, x);
+}
+
 /** The fast exponential held at its extremes beyond the range where it rises, so that a pitch or
     a cutoff pushed further never turns back. Inside that range it is the fast exponential itself. */
 inline double risingFastExp (double x) noexcept
 {
-    return juce::dsp::FastMathApproximations::exp (juce::jlimit (-fastExpPeak, fastExpPeak, x));
+    return juce::dsp::FastMathApproximations::exp (limitToRisingRange (x));
 }
 
 /** scale times the same, with the scale applied to the approximation's numerator: the cutoff is
     worked out this way, which rounds differently from scale x risingFastExp (x). */
 inline double scaledRisingFastExp (double scale, double x) noexcept
 {
-    x = juce::jlimit (-fastExpPeak, fastExpPeak, x);
+    x = limitToRisingRange (x);
     const auto numerator = 1680.0 + x * (840.0 + x * (180.0 + x * (20.0 + x)));
     const auto denominator = 1680.0 + x * (-840.0 + x * (180.0 + x * (-20.0 + x)));
     return scale * numerator / denominator;
