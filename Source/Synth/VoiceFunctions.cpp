@@ -18,14 +18,6 @@ float basicBend (float shape) noexcept
     return (float) (2.0 * (double) s / (1.0 - (double) s));
 }
 
-float basicWaveshapeWithBend (float p, float k) noexcept
-{
-    const auto c = (float) (2.0 * (double) p - 1.0);
-    const auto bend = k * std::abs (c);
-    const auto y = limitFloat ((float) ((double) c * (1.0 + (double) k) / (1.0 + (double) bend)), -1.0f, 1.0f);
-    return y * 0.5f + 0.5f;
-}
-
 float basicWaveshape (float p, float shape) noexcept
 {
     return basicWaveshapeWithBend (p, basicBend (shape));
@@ -36,12 +28,6 @@ double syncFactor (float shape) noexcept
     return FastMath::exp ((double) (shape * 4.0f) * 0.69314718056);
 }
 
-float syncWaveshapeBy (float p, double factor) noexcept
-{
-    p = (float) ((double) p * factor);
-    return p > 1.0f ? fractionAbove1 (p) : p;
-}
-
 float syncWaveshape (float p, float shape) noexcept
 {
     return syncWaveshapeBy (p, syncFactor (shape));
@@ -50,12 +36,6 @@ float syncWaveshape (float p, float shape) noexcept
 double phaseModulationDepth (float shape) noexcept
 {
     return FastMath::exp ((double) shape * 2.77258872224) - 1.0;
-}
-
-float phaseModulateBy (float p, double depth, float modulator) noexcept
-{
-    p = (float) ((double) p + depth * ((double) (modulator * 0.5f) + 0.5));
-    return p > 1.0f ? fractionAbove1 (p) : p;
 }
 
 float phaseModulate (float p, float shape, float modulator) noexcept

@@ -104,13 +104,26 @@ inline float warpPulsewidth (float p, float w) noexcept
     return w > p ? p * 0.5f / w : warpSecondPart (p, w);
 }
 
+/** The fractional part of a phase above 1, exactly as fmod (p, 1) gives it. */
+inline float fractionAbove1 (float p) noexcept
+{
+    // Below 2^31 the integer part converts exactly, and p minus it is exact; beyond, fmod.
+    return p < 2147483648.0f ? p - (float) (int) p : std::fmod (p, 1.0f);
+}
+
 /** Phase distortion: bends the phase towards the start (shape below 0.5) or the end of the
     cycle. Shape 1 has no finite bend; it parks the phase at 0. */
 float basicWaveshape (float p, float shape) noexcept;
 
 /** The bend of the phase distortion for a shape, and the distortion with a bend worked out before. */
 float basicBend (float shape) noexcept;
-float basicWaveshapeWithBend (float p, float bend) noexcept;
+inline float basicWaveshapeWithBend (float p, float k) noexcept
+{
+    const auto c = (float) (2.0 * (double) p - 1.0);
+    const auto bend = k * std::abs (c);
+    const auto y = limitFloat ((float) ((double) c * (1.0 + (double) k) / (1.0 + (double) bend)), -1.0f, 1.0f);
+    return y * 0.5f + 0.5f;
+}
 
 /** Hard sync: the waveform runs 1 to 16 times within each cycle of the phase. */
 float syncWaveshape (float p, float shape) noexcept;
@@ -118,20 +131,21 @@ float syncWaveshape (float p, float shape) noexcept;
 /** How many times faster than its phase a synchronised waveform runs, and the sync with that
     factor worked out before. */
 double syncFactor (float shape) noexcept;
-float syncWaveshapeBy (float p, double factor) noexcept;
+inline float syncWaveshapeBy (float p, double factor) noexcept
+{
+    p = (float) ((double) p * factor);
+    return p > 1.0f ? fractionAbove1 (p) : p;
+}
 
 /** Phase modulation by another oscillator's output, 0 to 15 cycles deep. */
 float phaseModulate (float p, float shape, float modulator) noexcept;
 
 /** The depth of the phase modulation for a shape, in cycles, and the modulation with that depth. */
 double phaseModulationDepth (float shape) noexcept;
-float phaseModulateBy (float p, double depth, float modulator) noexcept;
-
-/** The fractional part of a phase above 1, exactly as fmod (p, 1) gives it. */
-inline float fractionAbove1 (float p) noexcept
+inline float phaseModulateBy (float p, double depth, float modulator) noexcept
 {
-    // Below 2^31 the integer part converts exactly, and p minus it is exact; beyond, fmod.
-    return p < 2147483648.0f ? p - (float) (int) p : std::fmod (p, 1.0f);
+    p = (float) ((double) p + depth * ((double) (modulator * 0.5f) + 0.5));
+    return p > 1.0f ? fractionAbove1 (p) : p;
 }
 
 /** A note length for a tempo-synchronised LFO rate: quarter notes x 60, so that b beats per
