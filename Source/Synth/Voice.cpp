@@ -459,11 +459,11 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
         return modulator.has_value() ? outputs[*modulator].data() + (*modulator < index ? 1 : 0) : nullptr;
     };
 
-    const auto shapedSample = [&] (auto withoutWaveshaper, size_t index, int i, float& phase, const float* history, auto&& wave)
+    const auto shapedSample = [&] (auto shaping, size_t index, int i, float& phase, const float* history, auto&& wave)
     {
         const auto& frame = frameOf (i).oscillators[index];
-        const auto output = shapedOscillatorSample<decltype (withoutWaveshaper)::value> (index, frame, phase,
-                                                                                          history != nullptr ? history + i : nullptr, wave);
+        const auto output = shapedOscillatorSample<decltype (shaping)::value> (index, frame, phase, history != nullptr ? history + i : nullptr,
+                                                                                wave);
         outputs[index][(size_t) i + 1] = output;
         signals[index][(size_t) i] = frame.level * output;
     };
@@ -479,7 +479,8 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
 
         for (int i = 0; i < numSamples; ++i)
             for (size_t index = 0; index < 2; ++index)
-                shapedSample (std::false_type{}, index, i, phases[index], histories[index], wave (shaped[index].waveform));
+                withShaping (shaped[index].waveshaper, [&] (auto shaping)
+                             { shapedSample (shaping, index, i, phases[index], histories[index], wave (shaped[index].waveform)); });
     }
     else
     {
@@ -494,18 +495,19 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
                 continue;
             }
 
-            withWaveform (shaped[index].waveform, [&] (auto wave)
+            // Each waveshaper and waveform has a loop of its own.
+            withShaping (shaped[index].waveshaper, [&] (auto shaping)
             {
-                auto phase = phases[index];
+                withWaveform (shaped[index].waveform, [&, index] (auto wave)
+                {
+                    auto phase = phases[index];
+                    const auto history = histories[index];
 
-                if (shaped[index].waveshaper == 0)
                     for (int i = 0; i < numSamples; ++i)
-                        shapedSample (std::true_type{}, index, i, phase, histories[index], wave);
-                else
-                    for (int i = 0; i < numSamples; ++i)
-                        shapedSample (std::false_type{}, index, i, phase, histories[index], wave);
+                        shapedSample (shaping, index, i, phase, history, wave);
 
-                phases[index] = phase;
+                    phases[index] = phase;
+                });
             });
         }
     }
@@ -966,58 +968,75 @@ std::optional<size_t> Voice::modulatorOf (size_t index) const noexcept
     return std::nullopt;
 }
 
-template <bool withoutWaveshaper, typename Wave>
+template <typename Body>
+void Voice::withShaping (int waveshaper, Body&& body) noexcept
+{
+    using S = Shaping;
+
+    switch (waveshaper)
+    {
+        case 1: return body (std::integral_constant<S, S::basic>{});
+        case 2: return body (std::integral_constant<S, S::sync>{});
+        case 3: return body (std::integral_constant<S, S::pulsewidth>{});
+        case phaseModulationByOther:
+        case phaseModulationBy3: return body (std::integral_constant<S, S::phaseModulation>{});
+        case ringModulationByOther:
+        case ringModulationBy3: return body (std::integral_constant<S, S::ringModulation>{});
+        default: return body (std::integral_constant<S, S::none>{});
+    }
+}
+
+template <Voice::Shaping shaping, typename Wave>
 forcedinline float Voice::shapedOscillatorSample (size_t index, const OscillatorFrame& frame, float& phase, const float* modulatorOutput,
                                                   Wave&& wave) noexcept
 {
     const auto shapedPhase = VoiceFunctions::wrapPhase ((phase += frame.increment) * 0.15915494f + frame.phaseShift, 1.0f);
+    float output;
 
-    if constexpr (withoutWaveshaper)
+    if constexpr (shaping == Shaping::none)
     {
         // The phase is left as it is, within the cycle, and nothing modulates the output.
-        const auto output = wave (shapedPhase * twoPi);
-        phase = VoiceFunctions::wrapPhase (phase, twoPi);
-        return output;
+        output = wave (shapedPhase * twoPi);
     }
+    else
+    {
+        auto waveformPhase = shapePhase<shaping> (index, shapedPhase, frame.shape, modulatorOutput) * twoPi;
 
-    const auto waveshaper = settings.oscillators[index].waveshaper;
-    auto waveformPhase = shapePhase (index, waveshaper, shapedPhase, frame.shape, modulatorOutput) * twoPi;
+        if (index == 1 && waveformPhase > twoPi)
+            waveformPhase = std::fmod (waveformPhase, twoPi);
 
-    if (index == 1 && waveformPhase > twoPi)
-        waveformPhase = std::fmod (waveformPhase, twoPi);
+        output = wave (waveformPhase);
 
-    const auto output = ringModulate (waveshaper, wave (waveformPhase), frame.shape, modulatorOutput);
+        // The shape crossfades from the plain waveform to its product with the modulator.
+        if constexpr (shaping == Shaping::ringModulation)
+            if (modulatorOutput != nullptr)
+                output = output + (*modulatorOutput * output - output) * frame.shape;
+    }
 
     // The phase wraps at the end of the sample.
     phase = VoiceFunctions::wrapPhase (phase, twoPi);
     return output;
 }
 
-forcedinline float Voice::shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept
+template <Voice::Shaping shaping>
+forcedinline float Voice::shapePhase (size_t index, float phase, float shape, const float* modulatorOutput) noexcept
 {
-    switch (waveshaper)
-    {
-        case 1: return VoiceFunctions::basicWaveshapeWithBend (phase, basicBends[index].get (shape, VoiceFunctions::basicBend));
-        case 2: return VoiceFunctions::syncWaveshapeBy (phase, syncFactors[index].get (shape, VoiceFunctions::syncFactor));
-        case 3: return VoiceFunctions::warpPulsewidth (phase, shape);
-        case phaseModulationByOther:
-        case phaseModulationBy3:
-            // A silent modulator leaves the phase alone.
-            return modulatorOutput != nullptr
-                       ? VoiceFunctions::phaseModulateBy (phase, phaseModulationDepths[index].get (shape, VoiceFunctions::phaseModulationDepth),
-                                                          *modulatorOutput)
-                       : phase;
-        default: return phase;
-    }
-}
+    if constexpr (shaping == Shaping::basic)
+        return VoiceFunctions::basicWaveshapeWithBend (phase, basicBends[index].get (shape, VoiceFunctions::basicBend));
 
-forcedinline float Voice::ringModulate (int waveshaper, float output, float shape, const float* modulatorOutput) noexcept
-{
-    if ((waveshaper != ringModulationByOther && waveshaper != ringModulationBy3) || modulatorOutput == nullptr)
-        return output;
+    if constexpr (shaping == Shaping::sync)
+        return VoiceFunctions::syncWaveshapeBy (phase, syncFactors[index].get (shape, VoiceFunctions::syncFactor));
 
-    // The shape crossfades from the plain waveform to its product with the modulator.
-    return output + (*modulatorOutput * output - output) * shape;
+    if constexpr (shaping == Shaping::pulsewidth)
+        return VoiceFunctions::warpPulsewidth (phase, shape);
+
+    // A silent modulator leaves the phase alone.
+    if constexpr (shaping == Shaping::phaseModulation)
+        if (modulatorOutput != nullptr)
+            return VoiceFunctions::phaseModulateBy (phase, phaseModulationDepths[index].get (shape, VoiceFunctions::phaseModulationDepth),
+                                                    *modulatorOutput);
+
+    return phase;
 }
 
 void Voice::takeFilterFrames (const FrameModulation* modulation, int numSamples, Frame* frames) noexcept

@@ -203,10 +203,25 @@ private:
     void takeFilterFrames (const FrameModulation*, int numSamples, Frame*) noexcept;
     /** The oscillator (1 or 2) whose output a shaped oscillator's waveshaper takes, if any. */
     std::optional<size_t> modulatorOf (size_t index) const noexcept;
+    /** What a shaped oscillator's waveshaper entry does to its phase or its output. */
+    enum class Shaping
+    {
+        none,
+        basic,
+        sync,
+        pulsewidth,
+        phaseModulation,
+        ringModulation
+    };
+
+    /** Calls body with the shaping of a waveshaper entry as a constant of its own type, so that
+        a loop inside body is compiled for that shaping alone. */
+    template <typename Body>
+    static void withShaping (int waveshaper, Body&& body) noexcept;
+
     /** One sample of a shaped oscillator: its output, before the level. The phase is the
-        caller's copy; the modulator's output (none: nothing modulates) is its latest. Without
-        a waveshaper (the first entry) the sample skips the shaping altogether. */
-    template <bool withoutWaveshaper, typename Wave>
+        caller's copy; the modulator's output (none: nothing modulates) is its latest. */
+    template <Shaping shaping, typename Wave>
     float shapedOscillatorSample (size_t index, const OscillatorFrame&, float& phase, const float* modulatorOutput,
                                   Wave&& wave) noexcept;
     /** Drive, filter and mix: the filter section's part of the signal sent through it, for a
@@ -216,8 +231,8 @@ private:
                          StateVariableFilter::States&) const noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
-    float shapePhase (size_t index, int waveshaper, float phase, float shape, const float* modulatorOutput) noexcept;
-    static float ringModulate (int waveshaper, float output, float shape, const float* modulatorOutput) noexcept;
+    template <Shaping shaping>
+    float shapePhase (size_t index, float phase, float shape, const float* modulatorOutput) noexcept;
 
     VoicingParameters* voicingParameters;
     GlideParameters* glideParameters;
