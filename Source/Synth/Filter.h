@@ -1,8 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-
-#include "CachedValue.h"
 
 /** One trapezoidal-integration state-variable filter section, in double precision. */
 struct FilterStage
@@ -15,7 +14,15 @@ struct FilterStage
         double m0, m1, m2;
     };
 
-    static Setting settingFor (double g, double k, double inputMix, double bandMix, double lowMix) noexcept;
+    /** The coefficient a1 for g and the damping k. */
+    static double a1For (double g, double k) noexcept { return 1.0 / (1.0 + g * (g + k)); }
+
+    /** The setting for g with its a1 worked out before, and the output mix. */
+    static Setting settingWith (double g, double a1, double inputMix, double bandMix, double lowMix) noexcept
+    {
+        const auto a2 = g * a1;
+        return { a1, a2, g * a2, inputMix, bandMix, lowMix };
+    }
 
     /** Filters one sample. */
     double process (double x, const Setting& s) noexcept
@@ -33,8 +40,8 @@ struct FilterStage
 };
 
 /** The voice's filter: two state-variable stages, the second used only by the 24 dB low-pass.
-    It works out the stages' setting; the voice keeps their states as long as it lives, so that
-    changing the type keeps them. */
+    It works out the stages' settings sample by sample; the voice keeps their states as long as
+    it lives, so that changing the type keeps them. */
 class StateVariableFilter
 {
 public:
@@ -46,16 +53,57 @@ public:
         highPass12
     };
 
-    /** Everything one sample needs besides its input: the type and both stages' settings. */
+    /** Everything one sample needs besides its input: both stages' settings. */
     struct Setting
     {
-        int type;
         FilterStage::Setting first, second;
     };
 
-    /** The setting for g = tan (pi x cutoff / rate), the resonance as a quality factor q, 1
-        (Butterworth) to 100, and a type; worked out again only when one of them changes. */
-    const Setting& settingFor (double g, float q, int type) noexcept;
+    /** The settings of consecutive samples of one type, from each sample's g = tan (pi x cutoff
+        / rate) and resonance as a quality factor q, 1 (Butterworth) to 100: settingOf (i) is
+        where sample i's goes. The divisions are worked out several samples side by side. */
+    template <typename SettingOf>
+    static void settingsFor (int type, const double* g, const float* q, size_t numSamples, SettingOf&& settingOf) noexcept
+    {
+        // Two Butterworth sections make a fourth-order Butterworth low-pass; the resonance
+        // reaches the first only.
+        const auto twoStages = type == lowPass24;
+        const auto qScale = twoStages ? 0.54119605f : 0.70710677f;
+        constexpr double secondStageDamping = 0.7653669024156762;
+        constexpr size_t chunk = 32;
+
+        for (size_t start = 0; start < numSamples; start += chunk)
+        {
+            const auto n = std::min (chunk, numSamples - start);
+            std::array<double, chunk> k, firstA1, secondA1;
+
+            for (size_t i = 0; i < n; ++i)
+                k[i] = 1.0 / (double) (q[start + i] * qScale);
+
+            for (size_t i = 0; i < n; ++i)
+                firstA1[i] = FilterStage::a1For (g[start + i], k[i]);
+
+            if (twoStages)
+                for (size_t i = 0; i < n; ++i)
+                    secondA1[i] = FilterStage::a1For (g[start + i], secondStageDamping);
+
+            for (size_t i = 0; i < n; ++i)
+            {
+                const auto gi = g[start + i];
+                auto& setting = settingOf (start + i);
+
+                switch (type)
+                {
+                    case lowPass24:
+                        setting = { FilterStage::settingWith (gi, firstA1[i], 0.0, 0.0, 1.0), FilterStage::settingWith (gi, secondA1[i], 0.0, 0.0, 1.0) };
+                        break;
+                    case bandPass12: setting = { FilterStage::settingWith (gi, firstA1[i], 0.0, 1.0, 0.0), {} }; break;
+                    case highPass12: setting = { FilterStage::settingWith (gi, firstA1[i], 1.0, -k[i], -1.0), {} }; break;
+                    default:         setting = { FilterStage::settingWith (gi, firstA1[i], 0.0, 0.0, 1.0), {} }; break;
+                }
+            }
+        }
+    }
 
     /** The states of both stages, which carry from one sample to the next. A run of samples
         filters through a copy of them, which stays in registers, and hands the copy back. */
@@ -81,11 +129,6 @@ public:
     /** The highest cutoff that keeps g finite and the filter stable at a rate: just below the
         rate's Nyquist frequency. */
     static constexpr float maximumCutoff (double sampleRate) noexcept { return (float) (sampleRate * 0.49); }
-
-private:
-    static Setting makeSetting (double g, float q, int type) noexcept;
-
-    CachedValue<std::array<double, 3>, Setting> setting;
 };
 
 /** The bend of the soft clipper between 1/3 and 2/3 of a half-input a: 1 - (2 - 3a)^2 / 3. */

@@ -530,39 +530,23 @@ void Voice::renderFilter (int numSamples, FrameOfSample&& frameOf, Amplitudes& f
     // The drive's side and the number of stages hold for the block: each pair has its own loop.
     const auto run = [&] (auto driveAfterFilter, auto lowPass24)
     {
-        const auto section = [&] (float input, const FilterFrame& filterFrame, const StateVariableFilter::Setting& setting)
+        const auto section = [&] (float input, const FilterFrame& filterFrame)
         {
-            return filterSection<decltype (driveAfterFilter)::value, decltype (lowPass24)::value> (input, filterFrame, setting, states);
+            return filterSection<decltype (driveAfterFilter)::value, decltype (lowPass24)::value> (input, filterFrame, states);
         };
 
         if constexpr (std::is_same_v<std::decay_t<FrameOfSample>, SameFrame>)
         {
-            // One frame for every sample: its values and its setting are copied where the loop
-            // can keep them at hand.
+            // One frame for every sample: it is copied where the loop can keep it at hand.
             const auto filterFrame = frameOf (0).filter;
-            const auto setting = stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
 
             for (size_t i = 0; i < (size_t) numSamples; ++i)
-                filterPart[i] = section (filterPart[i], filterFrame, setting);
+                filterPart[i] = section (filterPart[i], filterFrame);
         }
         else
         {
-            // A frame's setting is looked up once, however many samples take that frame.
-            const FilterFrame* lookedUp = nullptr;
-            const StateVariableFilter::Setting* setting = nullptr;
-
             for (int i = 0; i < numSamples; ++i)
-            {
-                const auto& filterFrame = frameOf (i).filter;
-
-                if (&filterFrame != lookedUp)
-                {
-                    setting = &stateVariableFilter.settingFor (filterFrame.g, filterFrame.q, settings.filterType);
-                    lookedUp = &filterFrame;
-                }
-
-                filterPart[(size_t) i] = section (filterPart[(size_t) i], filterFrame, *setting);
-            }
+                filterPart[(size_t) i] = section (filterPart[(size_t) i], frameOf (i).filter);
         }
     };
 
@@ -1041,54 +1025,72 @@ forcedinline float Voice::shapePhase (size_t index, float phase, float shape, co
 
 void Voice::takeFilterFrames (const FrameModulation* modulation, int numSamples, Frame* frames) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    const auto n = (size_t) numSamples;
+    std::array<double, stretchLength> exponents;    // of the cutoffs, within the rising range
+    std::array<float, stretchLength> qualities;     // the resonances as quality factors
+
+    for (size_t i = 0; i < n; ++i)
     {
         // The cutoff modulation counts in steps of 1/100 of the 20 Hz to 20 kHz range.
         const auto cutoffModulation = (float) ((double) modulation[i].cutoff * 1.195894);
-        const auto mix = limitFloat (smoothers.mix.getNextValue(), 0.0f, 1.0f);
-        const auto drive = driveGainFor.get (smoothers.drive.getNextValue(), [] (float decibels)
+        auto& frame = frames[i].filter;
+        frame.mix = limitFloat (smoothers.mix.getNextValue(), 0.0f, 1.0f);
+        frame.drive = driveGainFor.get (smoothers.drive.getNextValue(), [] (float decibels)
         {
             return limitFloat ((float) FastMath::exp ((double) decibels * 0.1151292546495), 1.0, 15.848931924611133);
         });
-        const auto q = qualityFor.get (smoothers.resonance.getNextValue(), [] (float resonance)
+        qualities[i] = qualityFor.get (smoothers.resonance.getNextValue(), [] (float resonance)
         {
             return limitFloat ((float) FastMath::exp ((double) resonance * 4.60517018598), 1.0f, 100.0f);
         });
 
         const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
-        auto cutoff = cutoffFor.get (note, [] (float n) { return (float) VoiceFunctions::scaledRisingFastExp (440.0, (double) n * 0.057762265046666664); });
+        exponents[i] = VoiceFunctions::limitToRisingRange ((double) note * 0.057762265046666664);
+    }
+
+    // The cutoffs of all the samples at once: the compiler works several out side by side.
+    std::array<float, stretchLength> cutoffs;
+
+    for (size_t i = 0; i < n; ++i)
+        cutoffs[i] = (float) VoiceFunctions::scaledFastExp (440.0, exponents[i]);
+
+    // The cutoff moves with the played note, relative to note 48.
+    const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
+    const auto keyFollowFactor = settings.keyfollow ? keyFollowFor.get (playedNote, [] (int keyNote)
+    {
+        const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (keyNote) / juce::MidiMessage::getMidiNoteInHertz (48);
+        return VoiceFunctions::risingFastExp (std::log (ratio));
+    }) : 1.0;
+
+    const auto maximumCutoff = StateVariableFilter::maximumCutoff (sampleRate);
+    std::array<double, stretchLength> limitedCutoffs;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        auto cutoff = cutoffs[i];
 
         if (settings.keyfollow)
-        {
-            // The cutoff moves with the played note, relative to note 48.
-            const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
-            const auto factor = keyFollowFor.get (playedNote, [] (int keyNote)
-            {
-                const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (keyNote) / juce::MidiMessage::getMidiNoteInHertz (48);
-                return VoiceFunctions::risingFastExp (std::log (ratio));
-            });
-
-            cutoff = (float) ((double) cutoff * factor);
-        }
+            cutoff = (float) ((double) cutoff * keyFollowFactor);
 
         cutoff = limitFloat (cutoff, 20.0f, 20000.0f);
-        cutoff = std::min (cutoff, StateVariableFilter::maximumCutoff (sampleRate));
-
-        const auto g = prewarpedCutoffFor.get ({ (double) cutoff, sampleRate }, [] (const auto& in)
-        {
-            return FastMath::tan (3.1415927410125732 * in[0] / in[1]);
-        });
-
-        frames[i].filter = { mix, drive, g, q };
+        limitedCutoffs[i] = (double) std::min (cutoff, maximumCutoff);
     }
+
+    // The prewarped cutoffs, side by side again.
+    std::array<double, stretchLength> prewarped;
+
+    for (size_t i = 0; i < n; ++i)
+        prewarped[i] = FastMath::tan (3.1415927410125732 * limitedCutoffs[i] / sampleRate);
+
+    StateVariableFilter::settingsFor (settings.filterType, prewarped.data(), qualities.data(), n,
+                                      [frames] (size_t i) -> auto& { return frames[i].filter.setting; });
 }
 
 template <bool driveAfterFilter, bool lowPass24>
-forcedinline float Voice::filterSection (float input, const FilterFrame& frame, const StateVariableFilter::Setting& setting,
-                                         StateVariableFilter::States& states) const noexcept
+forcedinline float Voice::filterSection (float input, const FilterFrame& frame, StateVariableFilter::States& states) const noexcept
 {
     const auto filterInput = driveAfterFilter ? input : softClip (input * frame.drive);
-    auto output = states.process<lowPass24> (filterInput, setting);
+    auto output = states.process<lowPass24> (filterInput, frame.setting);
 
     if (driveAfterFilter)
         output = softClip (output * frame.drive);

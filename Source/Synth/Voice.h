@@ -53,8 +53,7 @@ private:
     {
         float mix;
         float drive;        // gain
-        double g;           // the prewarped cutoff
-        float q;            // the resonance as a quality factor
+        StateVariableFilter::Setting setting;
     };
 
     /** Everything a sample takes from the smoothers, the modulation and the glide, apart from
@@ -227,8 +226,7 @@ private:
     /** Drive, filter and mix: the filter section's part of the signal sent through it, for a
         drive before or after the filter and a setting of the 24 dB low-pass or another type. */
     template <bool driveAfterFilter, bool lowPass24>
-    float filterSection (float input, const FilterFrame&, const StateVariableFilter::Setting&,
-                         StateVariableFilter::States&) const noexcept;
+    float filterSection (float input, const FilterFrame&, StateVariableFilter::States&) const noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     template <Shaping shaping>
@@ -255,7 +253,6 @@ private:
     ChoiceText lfoUnipolar;
 
     WaveformGenerator waveformGenerator;
-    StateVariableFilter stateVariableFilter;
     StateVariableFilter::States filterStates;
     EnvelopeGenerator envelope1 { 0.0f, 0.0f, 0.0f, 0.0f };
     EnvelopeGenerator envelope2 { 0.0f, 0.0f, 0.0f, 0.0f };
@@ -292,10 +289,8 @@ private:
     // every sample.
     std::array<CachedValue<float, float>, 2> basicBends;                            // by shape
     std::array<CachedValue<float, double>, 2> syncFactors, phaseModulationDepths;   // by shape
-    CachedValue<float, float> cutoffFor;                // by cutoff note
     CachedValue<float, float> driveGainFor;             // by decibels
     CachedValue<float, float> qualityFor;               // by resonance
-    CachedValue<std::array<double, 2>, double> prewarpedCutoffFor;  // by cutoff and rate
     CachedValue<float, float> lfoDivisionFor;           // by frequency value
     CachedValue<std::array<double, 2>, double> lfoPhaseStepFor;     // by cycles per second and rate
     CachedValue<std::array<double, 2>, double> lfoFadeInStepFor;    // by fade-in time and rate

@@ -64,11 +64,10 @@ inline double risingFastExp (double x) noexcept
     return juce::dsp::FastMathApproximations::exp (limitToRisingRange (x));
 }
 
-/** scale times the same, with the scale applied to the approximation's numerator: the cutoff is
-    worked out this way, which rounds differently from scale x risingFastExp (x). */
-inline double scaledRisingFastExp (double scale, double x) noexcept
+/** scale times the fast exponential, with the scale applied to the approximation's numerator:
+    the cutoff is worked out this way, which rounds differently from scale x exp (x). */
+inline double scaledFastExp (double scale, double x) noexcept
 {
-    x = limitToRisingRange (x);
     const auto numerator = 1680.0 + x * (840.0 + x * (180.0 + x * (20.0 + x)));
     const auto denominator = 1680.0 + x * (-840.0 + x * (180.0 + x * (-20.0 + x)));
     return scale * numerator / denominator;
