@@ -13,6 +13,7 @@
 using VoiceFunctions::limitFloat;
 using VoiceFunctions::twoPi;
 using FastMath = juce::dsp::FastMathApproximations;
+namespace Destination = ModulationDestination;
 
 namespace
 {
@@ -636,8 +637,7 @@ bool Voice::mayBeSteady() const noexcept
             return false;
 
     // What a switched-on consumer would read must be nothing at all, not just sum to nothing.
-    static constexpr ModulationAccumulators nothing {};
-    if (s.lfoOn || ! haveSameBits (modulationAccumulators, nothing))
+    if (s.lfoOn || ! modulationAccumulators.isClear())
         return false;
 
     const auto ramping = [] (const VoiceSmoothers::Smoother& smoother) { return smoother.isSmoothing(); };
@@ -733,19 +733,20 @@ void Voice::readBlockSettings() noexcept
 //==============================================================================
 float Voice::envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept
 {
-    auto& levelModulation = modulationAccumulators.envelopeLevel[index];
+    static constexpr std::array<ModulationAccumulators::Mask, 2> levelTaken { ModulationAccumulators::clearing ({ Destination::envelopeLevel1 }),
+                                                                               ModulationAccumulators::clearing ({ Destination::envelopeLevel2 }) };
+    const auto levelModulation = modulationAccumulators[Destination::envelopeLevel1 + index];
+    modulationAccumulators.clear (levelTaken[index]);
 
     // A switched-off envelope holds its stage silent (and, for envelope 1, ends the note), and
     // drops what is routed to it, so that it starts from its own level when switched on again.
     if (! settings.envelopeOn[index])
     {
         envelope.reset();
-        levelModulation = 0.0f;
         return 0.0f;
     }
 
     const auto level = limitFloat ((float) ((double) levelModulation * 0.01) + smoothers.envelopeLevel[index].getNextValue(), 0.0f, 1.0f);
-    levelModulation = 0.0f;
 
     const auto value = envelope.getValue();
 
@@ -758,19 +759,16 @@ float Voice::envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept
 void Voice::renderLfo() noexcept
 {
     auto& modulation = modulationAccumulators;
+    static constexpr auto lfoTaken = ModulationAccumulators::clearing ({ Destination::lfoFrequency, Destination::lfoLevel });
+    const auto frequencyModulation = modulation[Destination::lfoFrequency];
+    const auto levelModulation = (float) ((double) modulation[Destination::lfoLevel] * 0.01);
+    modulation.clear (lfoTaken);
 
     // Switched off, the LFO stands still and drops what is routed to it.
     if (! settings.lfoOn)
-    {
-        modulation.lfoFrequency = 0.0f;
-        modulation.lfoLevel = 0.0f;
         return;
-    }
 
-    modulation.lfoLevel = (float) ((double) modulation.lfoLevel * 0.01);
-
-    const auto frequency = limitFloat (smoothers.lfoFrequency.getNextValue() + modulation.lfoFrequency, 0.01, 100.0);
-    modulation.lfoFrequency = 0.0f;
+    const auto frequency = limitFloat (smoothers.lfoFrequency.getNextValue() + frequencyModulation, 0.01, 100.0);
 
     // The reset waits for envelope 1 to leave its attack, so a note's attack runs on the old phase.
     if (settings.lfoResets && lfoResetPending && envelope1.getState() != EnvelopeGenerator::attack)
@@ -826,8 +824,7 @@ void Voice::renderLfo() noexcept
     if (settings.lfoUnipolar)
         x = x * 0.5f + 0.5f;
 
-    auto level = limitFloat (smoothers.lfoLevel.getNextValue() + modulation.lfoLevel, 0.0f, 1.0f);
-    modulation.lfoLevel = 0.0f;
+    auto level = limitFloat (smoothers.lfoLevel.getNextValue() + levelModulation, 0.0f, 1.0f);
 
     if (fadeInTime > 0.0f)
     {
@@ -843,12 +840,15 @@ void Voice::renderLfo() noexcept
 Voice::FrameModulation Voice::takeFrameModulation() noexcept
 {
     // Read and cleared: a switched-off oscillator or filter drops it rather than saving it up.
-    auto& m = modulationAccumulators;
-    const FrameModulation taken { m.transpose, m.phase, m.shape, m.cutoff };
-    m.transpose = {};
-    m.phase = {};
-    m.shape = {};
-    m.cutoff = 0.0f;
+    namespace D = ModulationDestination;
+    static constexpr auto frameTaken = ModulationAccumulators::clearing ({ D::transpose1, D::transpose2, D::transpose3, D::phase1, D::phase2,
+                                                                          D::phase3, D::shape1, D::shape2, D::cutoff });
+    const auto& m = modulationAccumulators;
+    const FrameModulation taken { { m[D::transpose1], m[D::transpose2], m[D::transpose3] },
+                                  { m[D::phase1], m[D::phase2], m[D::phase3] },
+                                  { m[D::shape1], m[D::shape2] },
+                                  m[D::cutoff] };
+    modulationAccumulators.clear (frameTaken);
     return taken;
 }
 
