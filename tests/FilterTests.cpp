@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "StagePatch.h"
+#include "Synth/CachedValue.h"
 #include "Synth/Filter.h"
 
 namespace
@@ -295,3 +296,37 @@ TEST (Filter, CutoffLimitSitsAboveTheWholeRangeFromAHostRateOf20kHz)
     EXPECT_LT (StateVariableFilter::maximumCutoff (32000.0), 16000.0f);
 }
 } // namespace
+
+TEST (Filter, LowPass24RunSideBySideMatchesSampleBySampleToTheBit)
+{
+    // The run form works both stages side by side; whatever the run's length, outputs and the
+    // states it leaves must be exactly those of filtering one sample at a time.
+    juce::Random random (7);
+    std::vector<float> input (300);
+
+    for (auto& x : input)
+        x = random.nextFloat() * 2.4f - 1.2f;
+
+    for (const auto& [g, q] : { std::pair { 0.05, 1.0f }, std::pair { 0.9, 20.0f }, std::pair { 3.0, 100.0f } })
+    {
+        StateVariableFilter::Setting setting;
+        StateVariableFilter::settingsFor (StateVariableFilter::lowPass24, &g, &q, 1, [&setting] (size_t) -> auto& { return setting; });
+
+        for (const size_t length : { 0u, 1u, 2u, 3u, 4u, 17u, 128u, 300u })
+        {
+            StateVariableFilter::States run, oneByOne;
+            run.stages[0] = oneByOne.stages[0] = { 0.25, -0.125 };
+            run.stages[1] = oneByOne.stages[1] = { -0.5, 0.0625 };
+
+            std::vector<float> output (length);
+            run.processLowPass24 (input.data(), output.data(), length, setting);
+
+            for (size_t i = 0; i < length; ++i)
+                ASSERT_TRUE (haveSameBits (output[i], oneByOne.process<true> (input[i], setting))) << "g " << g << ", length " << length << ", sample " << i;
+
+            for (size_t stage = 0; stage < 2; ++stage)
+                EXPECT_TRUE (haveSameBits (run.stages[stage].ic1eq, oneByOne.stages[stage].ic1eq)
+                             && haveSameBits (run.stages[stage].ic2eq, oneByOne.stages[stage].ic2eq)) << "g " << g << ", length " << length;
+        }
+    }
+}

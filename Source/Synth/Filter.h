@@ -123,6 +123,11 @@ public:
             return (float) stages[0].process (x, s.first);
         }
 
+        /** Filters a run of samples through both stages of the 24 dB low-pass with one setting,
+            exactly as sample by sample would. The first stage runs two samples ahead of the
+            second, so that each step can work out both side by side. */
+        void processLowPass24 (const float* input, float* output, size_t numSamples, const Setting& s) noexcept;
+
         std::array<FilterStage, 2> stages;
     };
 

@@ -536,7 +536,22 @@ void Voice::renderFilter (int numSamples, FrameOfSample&& frameOf, Amplitudes& f
             return filterSection<decltype (driveAfterFilter)::value, decltype (lowPass24)::value> (input, filterFrame, states);
         };
 
-        if constexpr (std::is_same_v<std::decay_t<FrameOfSample>, SameFrame>)
+        if constexpr (std::is_same_v<std::decay_t<FrameOfSample>, SameFrame> && decltype (lowPass24)::value)
+        {
+            // One setting for every sample: both stages of the 24 dB low-pass run side by side,
+            // between the drive before and the drive after and mix.
+            const auto filterFrame = frameOf (0).filter;
+            Amplitudes driven, filtered;
+
+            for (size_t i = 0; i < (size_t) numSamples; ++i)
+                driven[i] = driveBeforeFilter<decltype (driveAfterFilter)::value> (filterPart[i], filterFrame);
+
+            states.processLowPass24 (driven.data(), filtered.data(), (size_t) numSamples, filterFrame.setting);
+
+            for (size_t i = 0; i < (size_t) numSamples; ++i)
+                filterPart[i] = driveAfterAndMix<decltype (driveAfterFilter)::value> (filterPart[i], filtered[i], filterFrame);
+        }
+        else if constexpr (std::is_same_v<std::decay_t<FrameOfSample>, SameFrame>)
         {
             // One frame for every sample: it is copied where the loop can keep it at hand.
             const auto filterFrame = frameOf (0).filter;
@@ -1086,16 +1101,26 @@ void Voice::takeFilterFrames (const FrameModulation* modulation, int numSamples,
                                       [frames] (size_t i) -> auto& { return frames[i].filter.setting; });
 }
 
-template <bool driveAfterFilter, bool lowPass24>
-forcedinline float Voice::filterSection (float input, const FilterFrame& frame, StateVariableFilter::States& states) const noexcept
+template <bool driveAfterFilter>
+forcedinline float Voice::driveBeforeFilter (float input, const FilterFrame& frame) noexcept
 {
-    const auto filterInput = driveAfterFilter ? input : softClip (input * frame.drive);
-    auto output = states.process<lowPass24> (filterInput, frame.setting);
+    return driveAfterFilter ? input : softClip (input * frame.drive);
+}
 
+template <bool driveAfterFilter>
+forcedinline float Voice::driveAfterAndMix (float input, float output, const FilterFrame& frame) noexcept
+{
     if (driveAfterFilter)
         output = softClip (output * frame.drive);
 
     return input + (output - input) * frame.mix;
+}
+
+template <bool driveAfterFilter, bool lowPass24>
+forcedinline float Voice::filterSection (float input, const FilterFrame& frame, StateVariableFilter::States& states) const noexcept
+{
+    const auto output = states.process<lowPass24> (driveBeforeFilter<driveAfterFilter> (input, frame), frame.setting);
+    return driveAfterAndMix<driveAfterFilter> (input, output, frame);
 }
 
 void Voice::updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept

@@ -227,6 +227,11 @@ private:
         drive before or after the filter and a setting of the 24 dB low-pass or another type. */
     template <bool driveAfterFilter, bool lowPass24>
     float filterSection (float input, const FilterFrame&, StateVariableFilter::States&) const noexcept;
+    // The filter section's steps around the filter itself.
+    template <bool driveAfterFilter>
+    static float driveBeforeFilter (float input, const FilterFrame&) noexcept;
+    template <bool driveAfterFilter>
+    static float driveAfterAndMix (float input, float output, const FilterFrame&) noexcept;
     void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
 
     template <Shaping shaping>
