@@ -412,7 +412,8 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
 {
     // Each oscillator runs over the whole stretch on its own, its phase in a local copy; an
     // oscillator that takes another's output reads it as it would be at that point of the
-    // sample: oscillator 1 renders before 2, and both before 3.
+    // sample: oscillator 1 renders before 2, and both before 3. (The phases also wrap after the
+    // sample in which the note ends; ending the note sets them to 0.)
     std::array<OutputHistory, 3> outputs;
 
     for (size_t k = 0; k < outputs.size(); ++k)
@@ -1070,12 +1071,17 @@ void Voice::takeFilterFrames (const FrameModulation* modulation, int numSamples,
         cutoffs[i] = (float) VoiceFunctions::scaledFastExp (440.0, exponents[i]);
 
     // The cutoff moves with the played note, relative to note 48.
-    const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
-    const auto keyFollowFactor = settings.keyfollow ? keyFollowFor.get (playedNote, [] (int keyNote)
+    auto keyFollowFactor = 1.0;
+
+    if (settings.keyfollow)
     {
-        const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (keyNote) / juce::MidiMessage::getMidiNoteInHertz (48);
-        return VoiceFunctions::risingFastExp (std::log (ratio));
-    }) : 1.0;
+        const auto playedNote = (int) ((pitchBend + currentNote) + settings.transpose);
+        keyFollowFactor = keyFollowFor.get (playedNote, [] (int keyNote)
+        {
+            const auto ratio = (double) (float) juce::MidiMessage::getMidiNoteInHertz (keyNote) / juce::MidiMessage::getMidiNoteInHertz (48);
+            return VoiceFunctions::risingFastExp (std::log (ratio));
+        });
+    }
 
     const auto maximumCutoff = StateVariableFilter::maximumCutoff (sampleRate);
     std::array<double, stretchLength> limitedCutoffs;

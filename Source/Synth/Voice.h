@@ -53,7 +53,7 @@ private:
     {
         float mix;
         float drive;        // gain
-        StateVariableFilter::Setting setting;
+        StateVariableFilter::Setting setting;   // the stages' coefficients
     };
 
     /** Everything a sample takes from the smoothers, the modulation and the glide, apart from
@@ -188,9 +188,12 @@ private:
     void endNote() noexcept;
     void stepEnvelopes() noexcept;
 
-    // The stages of one sample, in the order they run.
+    // The control stages of a sample, in the order they run.
     float envelopeStage (EnvelopeGenerator& envelope, size_t index) noexcept;
     void renderLfo() noexcept;
+    void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
+
+    // The frames.
     /** The modulation gathered for the oscillators and the filter in this sample, taken from
         the accumulators. */
     FrameModulation takeFrameModulation() noexcept;
@@ -200,8 +203,8 @@ private:
     void takeFrames (const FrameModulation*, int numSamples, Frame*) noexcept;
     void takeOscillatorFrames (size_t index, const FrameModulation*, int numSamples, Frame*) noexcept;
     void takeFilterFrames (const FrameModulation*, int numSamples, Frame*) noexcept;
-    /** The oscillator (1 or 2) whose output a shaped oscillator's waveshaper takes, if any. */
-    std::optional<size_t> modulatorOf (size_t index) const noexcept;
+
+    // The shaped oscillators.
     /** What a shaped oscillator's waveshaper entry does to its phase or its output. */
     enum class Shaping
     {
@@ -218,24 +221,28 @@ private:
     template <typename Body>
     static void withShaping (int waveshaper, Body&& body) noexcept;
 
+    /** The oscillator (1 or 2) whose output a shaped oscillator's waveshaper takes, if any. */
+    std::optional<size_t> modulatorOf (size_t index) const noexcept;
+
     /** One sample of a shaped oscillator: its output, before the level. The phase is the
         caller's copy; the modulator's output (none: nothing modulates) is its latest. */
     template <Shaping shaping, typename Wave>
     float shapedOscillatorSample (size_t index, const OscillatorFrame&, float& phase, const float* modulatorOutput,
                                   Wave&& wave) noexcept;
+
+    template <Shaping shaping>
+    float shapePhase (size_t index, float phase, float shape, const float* modulatorOutput) noexcept;
+
+    // The filter section.
     /** Drive, filter and mix: the filter section's part of the signal sent through it, for a
         drive before or after the filter and a setting of the 24 dB low-pass or another type. */
     template <bool driveAfterFilter, bool lowPass24>
     float filterSection (float input, const FilterFrame&, StateVariableFilter::States&) const noexcept;
-    // The filter section's steps around the filter itself.
+    /** The section's steps before and after the filter itself. */
     template <bool driveAfterFilter>
     static float driveBeforeFilter (float input, const FilterFrame&) noexcept;
     template <bool driveAfterFilter>
     static float driveAfterAndMix (float input, float output, const FilterFrame&) noexcept;
-    void updateEnvelope (EnvelopeGenerator& envelope, size_t index) noexcept;
-
-    template <Shaping shaping>
-    float shapePhase (size_t index, float phase, float shape, const float* modulatorOutput) noexcept;
 
     VoicingParameters* voicingParameters;
     GlideParameters* glideParameters;
