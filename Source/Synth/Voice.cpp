@@ -885,8 +885,10 @@ void Voice::takeFrames (const FrameModulation* modulation, int numSamples, Frame
 
     constexpr size_t noise = 3;
 
+    VoiceSmoothers::Reader noiseLevel (smoothers.level[noise]);
+
     for (int i = 0; i < numSamples; ++i)
-        frames[i].oscillators[noise] = { 0.0f, 0.0f, 0.0f, settings.noiseOn ? limitFloat (smoothers.level[noise].getNextValue(), 0.0f, 1.0f) : 0.0f };
+        frames[i].oscillators[noise] = { 0.0f, 0.0f, 0.0f, settings.noiseOn ? limitFloat (noiseLevel.next(), 0.0f, 1.0f) : 0.0f };
 
     if (settings.filterOn)
         takeFilterFrames (modulation, numSamples, frames);
@@ -911,6 +913,8 @@ void Voice::takeOscillatorFrames (size_t index, const FrameModulation* modulatio
     const auto transposeLimit = index == 0 ? 24.0f : 64.0f;
     const auto isShaped = index < smoothers.shape.size();
     std::array<double, stretchLength> exponents;    // of the target pitches, within the rising range
+    VoiceSmoothers::Reader transposeSmoother (smoothers.transpose[index]), phaseSmoother (smoothers.phase[index]),
+        levelSmoother (smoothers.level[index]), shapeSmoother (smoothers.shape[isShaped ? index : 0]);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -919,12 +923,12 @@ void Voice::takeOscillatorFrames (size_t index, const FrameModulation* modulatio
         frame = {};
 
         const auto phaseOffset = (float) ((double) m.phase[index] * 0.01);
-        const auto transpose = limitFloat (smoothers.transpose[index].getNextValue() + m.transpose[index], -transposeLimit, transposeLimit);
-        frame.phaseShift = limitFloat (smoothers.phase[index].getNextValue() + phaseOffset, 0.0f, 1.0f);
-        frame.level = limitFloat (smoothers.level[index].getNextValue(), 0.0f, 1.0f);
+        const auto transpose = limitFloat (transposeSmoother.next() + m.transpose[index], -transposeLimit, transposeLimit);
+        frame.phaseShift = limitFloat (phaseSmoother.next() + phaseOffset, 0.0f, 1.0f);
+        frame.level = limitFloat (levelSmoother.next(), 0.0f, 1.0f);
 
         if (isShaped)
-            frame.shape = limitFloat (smoothers.shape[index].getNextValue() + (float) ((double) m.shape[index] * 0.01), 0.0f, 1.0f);
+            frame.shape = limitFloat (shapeSmoother.next() + (float) ((double) m.shape[index] * 0.01), 0.0f, 1.0f);
 
         const auto semitones = 12.0f * (float) oscillator.octave + ((transpose + pitchBend) + settings.transpose);
         exponents[(size_t) i] = VoiceFunctions::limitToRisingRange ((double) semitones * 0.057762265046666664);
@@ -1044,23 +1048,25 @@ void Voice::takeFilterFrames (const FrameModulation* modulation, int numSamples,
     const auto n = (size_t) numSamples;
     std::array<double, stretchLength> exponents;    // of the cutoffs, within the rising range
     std::array<float, stretchLength> qualities;     // the resonances as quality factors
+    VoiceSmoothers::Reader mixSmoother (smoothers.mix), driveSmoother (smoothers.drive), resonanceSmoother (smoothers.resonance),
+        cutoffSmoother (smoothers.cutoff);
 
     for (size_t i = 0; i < n; ++i)
     {
         // The cutoff modulation counts in steps of 1/100 of the 20 Hz to 20 kHz range.
         const auto cutoffModulation = (float) ((double) modulation[i].cutoff * 1.195894);
         auto& frame = frames[i].filter;
-        frame.mix = limitFloat (smoothers.mix.getNextValue(), 0.0f, 1.0f);
-        frame.drive = driveGainFor.get (smoothers.drive.getNextValue(), [] (float decibels)
+        frame.mix = limitFloat (mixSmoother.next(), 0.0f, 1.0f);
+        frame.drive = driveGainFor.get (driveSmoother.next(), [] (float decibels)
         {
             return limitFloat ((float) FastMath::exp ((double) decibels * 0.1151292546495), 1.0, 15.848931924611133);
         });
-        qualities[i] = qualityFor.get (smoothers.resonance.getNextValue(), [] (float resonance)
+        qualities[i] = qualityFor.get (resonanceSmoother.next(), [] (float resonance)
         {
             return limitFloat ((float) FastMath::exp ((double) resonance * 4.60517018598), 1.0f, 100.0f);
         });
 
-        const auto note = (cutoffModulation + -69.0f) + smoothers.cutoff.getNextValue();
+        const auto note = (cutoffModulation + -69.0f) + cutoffSmoother.next();
         exponents[i] = VoiceFunctions::limitToRisingRange ((double) note * 0.057762265046666664);
     }
 

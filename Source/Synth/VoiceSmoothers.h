@@ -23,6 +23,21 @@ public:
 
     void startBlock (double sampleRate);
 
+    /** A smoother read once per sample through a run of samples. One that is not ramping gives
+        its target at every read and stays as it is, so its target is taken once, before the run. */
+    class Reader
+    {
+    public:
+        explicit Reader (Smoother& s) noexcept : smoother (s), ramping (s.isSmoothing()), target (s.getTargetValue()) {}
+
+        float next() noexcept { return ramping ? smoother.getNextValue() : target; }
+
+    private:
+        Smoother& smoother;
+        const bool ramping;
+        const float target;
+    };
+
     std::array<Smoother, 3> transpose;      // semitones, oscillators 1 to 3
     std::array<Smoother, 3> phase;          // cycles, oscillators 1 to 3
     std::array<Smoother, 2> shape;          // oscillators 1 and 2
