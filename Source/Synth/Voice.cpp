@@ -744,6 +744,8 @@ void Voice::readBlockSettings() noexcept
     s.lfoFadeInTime = lfo.fadeIn->get();
     s.lfoUnipolar = lfoUnipolar.isSelected();
     s.tempo = TavrelinAudioProcessor::getTempo();
+    s.lfoFadeInStep = s.lfoSynchronised ? VoiceFunctions::synchronisedFadeInStep (s.tempo, s.lfoFadeInTime, sampleRate)
+                                        : 1000.0 / ((double) s.lfoFadeInTime * sampleRate);
 }
 
 //==============================================================================
@@ -804,16 +806,14 @@ void Voice::renderLfo() noexcept
         const auto cyclesPerSecond = (double) (tempo / division);
         lfoPhase = (float) ((double) lfoPhase + lfoPhaseStepFor.get ({ cyclesPerSecond, rate }, [] (auto in)
                                                                      { return in[0] * (double) twoPi / in[1]; }));
-        lfoFadeIn = (float) ((double) lfoFadeIn + lfoSynchronisedFadeInStepFor.get ({ (double) tempo, (double) fadeInTime, rate }, [] (auto in)
-                                                                                  { return VoiceFunctions::synchronisedFadeInStep ((float) in[0], (float) in[1], in[2]); }));
     }
     else
     {
         lfoPhase = (float) ((double) lfoPhase + lfoPhaseStepFor.get ({ (double) frequency, rate }, [] (auto in)
                                                                      { return in[0] * (double) twoPi / in[1]; }));
-        lfoFadeIn = (float) ((double) lfoFadeIn + lfoFadeInStepFor.get ({ (double) fadeInTime, rate }, [] (auto in)
-                                                                       { return 1000.0 / (in[0] * in[1]); }));
     }
+
+    lfoFadeIn = (float) ((double) lfoFadeIn + settings.lfoFadeInStep);
 
     const auto pulsewidth = limitFloat (smoothers.lfoPulsewidth.getNextValue(), 0.0f, 1.0f);
     const auto waveformIndex = settings.lfoWaveform;

@@ -115,6 +115,7 @@ private:
         float lfoFadeInTime;    // milliseconds
         bool lfoUnipolar;
         float tempo;
+        double lfoFadeInStep;   // how far the fade-in moves in one sample
     };
 
     /** What the envelope stages carry from one sample to the next. */
@@ -305,8 +306,6 @@ private:
     CachedValue<float, float> qualityFor;               // by resonance
     CachedValue<float, float> lfoDivisionFor;           // by frequency value
     CachedValue<std::array<double, 2>, double> lfoPhaseStepFor;     // by cycles per second and rate
-    CachedValue<std::array<double, 2>, double> lfoFadeInStepFor;    // by fade-in time and rate
-    CachedValue<std::array<double, 3>, double> lfoSynchronisedFadeInStepFor; // by tempo, time and rate
     CachedValue<int, double> keyFollowFor;              // by played note
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Voice)
