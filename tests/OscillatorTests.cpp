@@ -282,10 +282,11 @@ struct WaveshaperFunction : ::testing::TestWithParam<FormulaCase> {};
 TEST_P (WaveshaperFunction, FollowsItsFormula)
 {
     const auto& row = GetParam();
-    const auto actual = row.waveshaper == 1 ? VoiceFunctions::basicWaveshape (row.phase, row.shape)
-                      : row.waveshaper == 2 ? VoiceFunctions::syncWaveshape (row.phase, row.shape)
-                      : row.waveshaper == 3 ? VoiceFunctions::warpPulsewidth (row.phase, row.shape)
-                                            : VoiceFunctions::phaseModulate (row.phase, row.shape, row.modulator);
+    namespace F = VoiceFunctions;
+    const auto actual = row.waveshaper == 1 ? F::basicWaveshapeWithBend (row.phase, F::basicBend (row.shape))
+                      : row.waveshaper == 2 ? F::syncWaveshapeBy (row.phase, F::syncFactor (row.shape))
+                      : row.waveshaper == 3 ? F::warpPulsewidth (row.phase, row.shape)
+                                            : F::phaseModulateBy (row.phase, F::phaseModulationDepth (row.shape), row.modulator);
     const auto expected = row.waveshaper == 4 ? phaseModulationFormula (row.phase, row.shape, row.modulator)
                                               : shapedPhase (row.waveshaper, row.phase, row.shape);
 

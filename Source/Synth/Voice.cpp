@@ -21,21 +21,10 @@ namespace
 // A released envelope this close to silence ends; so does a residue this close to 0.
 constexpr double endThreshold = 0.005;
 
-float waveform (int index, float phase) noexcept
-{
-    switch (index)
-    {
-        case 1: return WaveformGenerator::triangle (phase);
-        case 2: return WaveformGenerator::sawtooth (phase);
-        case 3: return WaveformGenerator::square (phase);
-        default: return WaveformGenerator::sine (phase);
-    }
-}
-
 /** Calls body with the oscillator waveform of an index as a function of its own type, so that a
     loop inside body is compiled for that waveform alone. */
 template <typename Body>
-void withWaveform (int index, Body&& body) noexcept
+decltype (auto) withWaveform (int index, Body&& body) noexcept
 {
     switch (index)
     {
@@ -44,6 +33,11 @@ void withWaveform (int index, Body&& body) noexcept
         case 3: return body ([] (float phase) { return WaveformGenerator::square (phase); });
         default: return body ([] (float phase) { return WaveformGenerator::sine (phase); });
     }
+}
+
+float waveform (int index, float phase) noexcept
+{
+    return withWaveform (index, [phase] (auto wave) { return wave (phase); });
 }
 
 float lfoWaveform (int index, float phase) noexcept
@@ -455,9 +449,10 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
 
     // Where a shaped oscillator's modulator's output is at each of its samples: one that renders
     // earlier in the sample has already made that sample's output.
+    const std::array<std::optional<size_t>, 2> modulators { modulatorOf (0), modulatorOf (1) };
     const auto modulatorHistory = [&] (size_t index) -> const float*
     {
-        const auto modulator = modulatorOf (index);
+        const auto& modulator = modulators[index];
         return modulator.has_value() ? outputs[*modulator].data() + (*modulator < index ? 1 : 0) : nullptr;
     };
 
@@ -474,7 +469,7 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
     std::array<float, 2> phases { oscillatorPhases[0], oscillatorPhases[1] };
     const std::array<const float*, 2> histories { modulatorHistory (0), modulatorHistory (1) };
 
-    if (modulatorOf (0) == size_t { 1 } && modulatorOf (1) == size_t { 0 })
+    if (modulators[0] == size_t { 1 } && modulators[1] == size_t { 0 })
     {
         // Each modulates the other: they take turns, sample by sample.
         const auto wave = [] (int index) { return [index] (float phase) { return waveform (index, phase); }; };
@@ -487,7 +482,7 @@ void Voice::renderOscillators (int numSamples, FrameOfSample&& frameOf, std::arr
     else
     {
         // One that takes the other's output runs after it.
-        const auto first = modulatorOf (0) == size_t { 1 } ? size_t { 1 } : size_t { 0 };
+        const auto first = modulators[0] == size_t { 1 } ? size_t { 1 } : size_t { 0 };
 
         for (const auto index : { first, 1 - first })
         {

@@ -81,8 +81,9 @@ private:
     };
 
     /** What the host has set for a rendered block: switches, choices, the tempo and the
-        modulation routes (the envelopes take their times when the block starts). Automation arrives between blocks, so these are read once when the
-        block starts; what is smoothed or modulated is still worked out on every sample. */
+        modulation routes (the envelopes take their times when the block starts). Automation
+        arrives between blocks, so these are read once when the block starts; what is smoothed
+        or modulated is still worked out on every sample. */
     struct BlockSettings
     {
         struct Oscillator

@@ -18,29 +18,14 @@ float basicBend (float shape) noexcept
     return (float) (2.0 * (double) s / (1.0 - (double) s));
 }
 
-float basicWaveshape (float p, float shape) noexcept
-{
-    return basicWaveshapeWithBend (p, basicBend (shape));
-}
-
 double syncFactor (float shape) noexcept
 {
     return FastMath::exp ((double) (shape * 4.0f) * 0.69314718056);
 }
 
-float syncWaveshape (float p, float shape) noexcept
-{
-    return syncWaveshapeBy (p, syncFactor (shape));
-}
-
 double phaseModulationDepth (float shape) noexcept
 {
     return FastMath::exp ((double) shape * 2.77258872224) - 1.0;
-}
-
-float phaseModulate (float p, float shape, float modulator) noexcept
-{
-    return phaseModulateBy (p, phaseModulationDepth (shape), modulator);
 }
 
 float lfoSyncDivision (float frequency) noexcept

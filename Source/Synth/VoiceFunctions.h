@@ -111,10 +111,8 @@ inline float fractionAbove1 (float p) noexcept
 }
 
 /** Phase distortion: bends the phase towards the start (shape below 0.5) or the end of the
-    cycle. Shape 1 has no finite bend; it parks the phase at 0. */
-float basicWaveshape (float p, float shape) noexcept;
-
-/** The bend of the phase distortion for a shape, and the distortion with a bend worked out before. */
+    cycle. Shape 1 has no finite bend; it parks the phase at 0. The bend for a shape, and the
+    distortion with a bend worked out before. */
 float basicBend (float shape) noexcept;
 inline float basicWaveshapeWithBend (float p, float k) noexcept
 {
@@ -124,11 +122,8 @@ inline float basicWaveshapeWithBend (float p, float k) noexcept
     return y * 0.5f + 0.5f;
 }
 
-/** Hard sync: the waveform runs 1 to 16 times within each cycle of the phase. */
-float syncWaveshape (float p, float shape) noexcept;
-
-/** How many times faster than its phase a synchronised waveform runs, and the sync with that
-    factor worked out before. */
+/** Hard sync: the waveform runs 1 to 16 times within each cycle of the phase. How many times
+    faster than its phase it runs for a shape, and the sync with that factor worked out before. */
 double syncFactor (float shape) noexcept;
 inline float syncWaveshapeBy (float p, double factor) noexcept
 {
@@ -136,10 +131,8 @@ inline float syncWaveshapeBy (float p, double factor) noexcept
     return p > 1.0f ? fractionAbove1 (p) : p;
 }
 
-/** Phase modulation by another oscillator's output, 0 to 15 cycles deep. */
-float phaseModulate (float p, float shape, float modulator) noexcept;
-
-/** The depth of the phase modulation for a shape, in cycles, and the modulation with that depth. */
+/** Phase modulation by another oscillator's output, 0 to 15 cycles deep. The depth for a
+    shape, in cycles, and the modulation with a depth worked out before. */
 double phaseModulationDepth (float shape) noexcept;
 inline float phaseModulateBy (float p, double depth, float modulator) noexcept
 {
