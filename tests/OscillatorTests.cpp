@@ -4,6 +4,7 @@
 #include "Synth/VoiceFunctions.h"
 
 #include <complex>
+#include <numeric>
 
 namespace
 {
@@ -68,6 +69,68 @@ INSTANTIATE_TEST_SUITE_P (
                        GlideCase { "LegatoDetached", 1, false, true, false },
                        GlideCase { "LegatoOverlapping", 1, true, true, true },
                        GlideCase { "SwitchOff", 0, true, false, false }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** Releases of keys that are not held, as a host sends them (a panic's note-offs, playback
+    starting inside a note, a key held while the plug-in is prepared again), before two
+    overlapping keys under "Legato": the second still glides, exactly as without them. */
+struct StrayNoteOffCase
+{
+    const char* name;
+    std::vector<int> heldAcrossPrepare;  // pressed before prepareToPlay
+    std::vector<int> released;           // released after it, before the overlapping keys
+};
+
+std::ostream& operator<< (std::ostream& stream, const StrayNoteOffCase& row) { return stream << row.name; }
+
+juce::AudioBuffer<float> playLegatoGlideAfter (StagePatch& patch, const StrayNoteOffCase& row)
+{
+    auto& glide = patch.p().glideParameters;
+    *glide.mode = 1;
+    *glide.time = 100.0f;
+
+    const auto eventsAtStart = [] (const std::vector<int>& notes, auto&& message)
+    {
+        juce::MidiBuffer midi;
+        for (const auto note : notes)
+            midi.addEvent (message (note), 0);
+        return midi;
+    };
+
+    auto& harness = patch.harness;
+    harness.render (harness.blockSize, eventsAtStart (row.heldAcrossPrepare, on));
+    patch.p().prepareToPlay (patch.hostRate, harness.blockSize);
+    harness.render (harness.blockSize, eventsAtStart (row.released, off));
+
+    return patch.play (0.6, { { 0.0, on (57) }, { 0.3, on (69) }, { 0.4, off (57) } });
+}
+
+struct StrayNoteOffs : ::testing::TestWithParam<StrayNoteOffCase> {};
+
+TEST_P (StrayNoteOffs, LeaveLegatoGlideGliding)
+{
+    StagePatch patch, reference;
+    const auto audio = playLegatoGlideAfter (patch, GetParam());
+    const auto withoutStrayNoteOffs = playLegatoGlideAfter (reference, {});
+
+    expectGlideTo440 (patch, audio, 0.3, true);
+
+    for (int n = 0; n < audio.getNumSamples(); ++n)
+        ASSERT_EQ (audio.getSample (0, n), withoutStrayNoteOffs.getSample (0, n)) << "at sample " << n;
+}
+
+std::vector<int> everyKey()
+{
+    std::vector<int> keys (128);
+    std::iota (keys.begin(), keys.end(), 0);
+    return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Oscillators, StrayNoteOffs,
+    ::testing::Values (StrayNoteOffCase { "AKeyNeverPressed", {}, { 70 } },
+                       StrayNoteOffCase { "EveryKeyAtOnce", {}, everyKey() },
+                       StrayNoteOffCase { "AKeyHeldAcrossPrepareToPlay", { 70 }, { 70 } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 /** All three oscillators play, only the measured one audibly; each follows its own glide

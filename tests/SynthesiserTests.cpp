@@ -251,12 +251,13 @@ TEST_F (SynthesiserFixture, NoteStartsSeeTheKeyCountIncludingTheirOwnKeyAndTheNo
     EXPECT_EQ (voice->starts[2].previousNote, noteB);
 }
 
-TEST_F (SynthesiserFixture, ThePressedKeyCountGoesBelowZeroForKeysNeverPressed)
+TEST_F (SynthesiserFixture, ReleasingKeysNeverPressedLeavesThePressedKeyCountAtZero)
 {
-    send ({ off (noteB), off (noteC), on (noteA) });
+    send ({ off (noteB), off (noteC), on (noteA), on (noteB) });
 
-    ASSERT_EQ (voice->starts.size(), 1u);
-    EXPECT_EQ (voice->starts[0].pressedKeys, -1);
+    ASSERT_EQ (voice->starts.size(), 2u);
+    EXPECT_EQ (voice->starts[0].pressedKeys, 1);
+    EXPECT_EQ (voice->starts[1].pressedKeys, 2);
 }
 
 TEST_F (SynthesiserFixture, EachChannelRemembersItsLastWheelAndControllerForTheNextNote)

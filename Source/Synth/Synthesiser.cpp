@@ -228,7 +228,11 @@ void Synthesiser::handleNoteOff (const juce::MidiMessage& message)
     }
 
     noteOff (message.getChannel(), releasedNote, message.getFloatVelocity(), true);
-    --numberOfPressedKeys;
+
+    // A release with no key down (a host's panic, playback starting inside a note, a key held
+    // while the plug-in was re-prepared) must not leave a debt that later overlapping keys pay
+    // off: legato glide would never see two keys held again.
+    numberOfPressedKeys = std::max (0, numberOfPressedKeys - 1);
 }
 
 //==============================================================================
