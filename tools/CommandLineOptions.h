@@ -36,6 +36,7 @@ inline std::pair<juce::String, juce::String> readOption (const juce::StringArray
 
     return { argument, i + 1 < arguments.size() ? arguments[++i] : juce::String() };
 }
+
 /** Answers --help, or reads the options with parse (which returns an error text, empty when
     all is well). Returns the exit code when the program is to stop here: 0 after the help, 2
     after an error, which is reported with the usage. */
