@@ -4,6 +4,7 @@
 #include "Synth/VoiceFunctions.h"
 
 #include <complex>
+#include <cstring>
 #include <numeric>
 
 namespace
@@ -176,6 +177,99 @@ INSTANTIATE_TEST_SUITE_P (
                        GlideSwitchCase { "Oscillator3On", 3, { false, false, true } },
                        GlideSwitchCase { "Oscillator3Off", 3, { true, true, false } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** Long glides at high rates: close to the target, a step of the glide is smaller than the
+    rounding of the increment it moves. The glide must still arrive, at exactly the pitch of the
+    same note played without glide, and sound as it always did until it comes that close. */
+struct LongGlideCase
+{
+    const char* name;
+    double rate;
+    float glideMs;
+    double seconds;             // rendered; the pitch is measured over the last second
+    double unchangedUntil;      // seconds from the start, before the step first rounds away
+    juce::uint64 hashUntil;     // of channel 0's float bits up to there
+};
+
+std::ostream& operator<< (std::ostream& stream, const LongGlideCase& row) { return stream << row.name; }
+
+juce::uint64 hashOfBits (const juce::AudioBuffer<float>& audio, int numSamples)
+{
+    auto hash = (juce::uint64) 14695981039346656037ull;
+
+    for (int n = 0; n < numSamples; ++n)
+    {
+        juce::uint32 bits;
+        const auto x = audio.getSample (0, n);
+        std::memcpy (&bits, &x, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+
+    return hash;
+}
+
+struct LongGlide : ::testing::TestWithParam<LongGlideCase> {};
+
+TEST_P (LongGlide, ArrivesAtThePitchOfTheNoteWithoutGlide)
+{
+    const auto& row = GetParam();
+    const auto playOctave = [&] (float glideMs, StagePatch& patch)
+    {
+        *patch.p().glideParameters.time = glideMs;
+        return patch.play (row.seconds, { { 0.0, on (60) }, { 0.2, on (72) } });
+    };
+
+    StagePatch gliding (row.rate), plain (row.rate);
+    const auto glided = playOctave (row.glideMs, gliding);
+    const auto notGlided = playOctave (0.0f, plain);
+
+    const auto heard = gliding.frequency (glided, row.seconds - 1.0, row.seconds);
+    const auto expected = plain.frequency (notGlided, row.seconds - 1.0, row.seconds);
+    EXPECT_NEAR (1200.0 * std::log2 (heard / expected), 0.0, 0.01) << "cents off the note";
+
+    const auto hash = hashOfBits (glided, gliding.samplesAt (row.unchangedUntil));
+    EXPECT_EQ (hash, row.hashUntil) << "0x" << std::hex << hash;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Oscillators, LongGlide,
+    ::testing::Values (LongGlideCase { "FiveSecondsAt96kHz", 96000.0, 5000.0f, 6.0, 3.1, 0x2a2131a820cfd3c4ull },
+                       LongGlideCase { "FiveSecondsAt48kHz", 48000.0, 5000.0f, 6.0, 3.6, 0xab41df8ff581569full },
+                       LongGlideCase { "HalfASecondAt48kHz", 48000.0, 496.0f, 2.0, 0.5, 0x52bcb33be74fdb1aull }),
+    [] (const auto& testCase) { return std::string (testCase.param.name); });
+
+/** The glide's step, sample after sample, from a start to a target: it reaches the target
+    exactly and never moves by more than it did the sample before (allowing for the coarser
+    rounding past a power of two), so that arriving makes no jump in pitch. */
+TEST (Oscillators, GlideStepArrivesWithoutAJump)
+{
+    struct Row { float start, target, timeMs, rate; };
+
+    for (const auto& row : { Row { 0.0171f, 0.0342f, 5000.0f, 192000.0f },    // an octave up at 96 kHz
+                             Row { 0.0342f, 0.0171f, 5000.0f, 192000.0f },    // and down
+                             Row { 0.0684f, 0.0342f, 496.0f, 96000.0f },
+                             Row { -0.8f, 0.6f, 20000.0f, 88200.0f },       // the random LFO's values
+                             Row { 0.6f, -0.3f, 600000.0f, 192000.0f } })
+    {
+        auto current = row.start;
+        auto lastStep = std::abs (row.target - row.start);
+        const auto limit = (int) (row.timeMs * 0.001f * row.rate) * 4;
+        int n = 0;
+
+        for (; n < limit && current != row.target; ++n)
+        {
+            const auto next = VoiceFunctions::applyGlide (row.target, current, row.timeMs, row.rate);
+            const auto step = std::abs (next - current);
+            ASSERT_GT (step, 0.0f) << "stalled at " << current << " on the way to " << row.target;
+            ASSERT_LE (step, 2.0f * lastStep) << "jumped at " << current << " on the way to " << row.target;
+            ASSERT_LE (std::abs (row.target - next), std::abs (row.target - current));
+            lastStep = step;
+            current = next;
+        }
+
+        EXPECT_EQ (current, row.target) << "from " << row.start << " after " << n << " samples";
+    }
+}
 
 //==============================================================================
 /** The carrier, oscillator 1 or 2 at 659.26 Hz (a fifth above the note's 440 Hz), is heard

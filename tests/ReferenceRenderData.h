@@ -20,14 +20,14 @@ struct Fingerprint
 /** One row per reference case, in the order of the cases; each row names its case. */
 inline const std::vector<Fingerprint> referenceFingerprints {
     { { 0x2a0673743e77dea9ull, 0x987d9deeb7c4348full, 0x3b23dac1be4a3363ull, 0x7bbb189f7b8d3f5dull }, { 0x3e4fc39cu, 0x3e8d123cu, 0x3eb242abu, 0x3ed7731au, 0x00000000u, 0x00000000u } }, // default held
-    { { 0x97a6f8ce969c5d2full, 0x825e62f835ca3001ull, 0x6c4f7014012fa2cfull, 0x163693fdbcf49ecdull }, { 0xbdbedcb2u, 0x3e4a8ef4u, 0xbe3f9cd8u, 0xbeb6ececu, 0xbeb58476u, 0xbec7e6d2u } }, // default legato
+    { { 0xa93fb7c691cc5551ull, 0x5c8707e6caee958full, 0x2fc26ace575cd90dull, 0xb0a6969bc444bccfull }, { 0xbdbedcb2u, 0x3e4ac8ddu, 0xbe3e9bfau, 0xbeb61b76u, 0xbeb4a588u, 0xbec768fcu } }, // default legato
     { { 0x7292b19f26f997a9ull, 0x912637d7f79bc399ull, 0x1f221fad478a7e31ull, 0xd625cb97be432623ull }, { 0xbe562c70u, 0x3e93336au, 0xbe984fa3u, 0x3dceb5c3u, 0x3cde6600u, 0x3e297f56u } }, // three shaped oscillators
     { { 0x763d9aa24e0d922full, 0xc6fc9a408bfae05bull, 0xfe9310ea3312fcf5ull, 0xf30627d5bffe4497ull }, { 0x3f13ffe6u, 0x3eef7628u, 0x3ec592ceu, 0x3e9066e5u, 0x3ed2008cu, 0x3f163b89u } }, // LP 24dB resonance drive
-    { { 0x09bfe24e75262473ull, 0x044edfedb1f97643ull, 0xa388c172f03f2e03ull, 0x49cd305b7d170247ull }, { 0xbf40eee0u, 0x3e447654u, 0xc0393eacu, 0x3fece441u, 0xc06df358u, 0x3dcc9cdcu } }, // LFO and envelope 2 modulating
+    { { 0x06e99953c8355987ull, 0xa2d9ce116df7870dull, 0xf075ce96567a6227ull, 0xbd48d5baa3f37f1full }, { 0xbf40eee0u, 0x3e447166u, 0xc0393e56u, 0x3fece5a0u, 0xc06df399u, 0x3dcc91b8u } }, // LFO and envelope 2 modulating
     { { 0x3b613b90f558b9a5ull, 0xfaa263494188a955ull, 0xa5af9374d9b9971dull, 0x8035e501193cb7fdull }, { 0xbe9ba052u, 0xbe7fa7e6u, 0xbf16ff65u, 0xbe9265beu, 0xbf4b80c6u, 0x00000000u } }, // random LFO
     { { 0x75e20ddb3bfc9d39ull, 0x190a60d5f73faaa1ull, 0xee1cc9a1d6c4321dull, 0xdd1deb772886d945ull }, { 0x3b5743e1u, 0x3ce2e6a5u, 0x00000000u, 0xbe0c7af7u, 0x3dc5dabau, 0x00000000u } }, // synchronised LFO and fade-in
-    { { 0xfd98267da0c2ee09ull, 0xb6797c4fef7c72a7ull, 0xbf99986fae06ddd7ull, 0x06881ad53e0eda67ull }, { 0x3e05b444u, 0x3ed79c00u, 0x3eb3dd54u, 0xbec9887au, 0xbe99faf2u, 0x00000000u } }, // glide always
-    { { 0xf7b2fbeaab21a26bull, 0x2ac00b6b2f796aa7ull, 0x69131bc7bc7accdbull, 0x5cd281a599483ed5ull }, { 0xbebdd118u, 0xbe44dbf1u, 0xbe6dcfb4u, 0x3dd0078au, 0xbe9db910u, 0x00000000u } }, // glide legato and retrigger
+    { { 0xfd98267da0c2ee09ull, 0x70ef9b48e27d5a85ull, 0xd15e211e9477c869ull, 0x4c8749a15d7d800dull }, { 0x3e05b444u, 0x3ed79c00u, 0x3eb3dd54u, 0xbec7bfa6u, 0xbe982ca7u, 0x00000000u } }, // glide always
+    { { 0xf7b2fbeaab21a26bull, 0x2ac00b6b2f796aa7ull, 0x2846e969c141f69bull, 0xe95b37f8da2c3eebull }, { 0xbebdd118u, 0xbe44dbf1u, 0xbe6dcfb4u, 0x3dd0078au, 0xbe9eb706u, 0x00000000u } }, // glide legato and retrigger
     { { 0x2aa85cef7709acefull, 0xe2cef9b9dfbc7d23ull, 0x4320e5cc00668fe3ull, 0x716110d70509dfcbull }, { 0x3ec5be01u, 0x3d19e219u, 0x3f19045bu, 0x3e03418au, 0x3d93fb75u, 0x00000000u } }, // wheel pressure controllers
     { { 0x8a93358b36862c81ull, 0xcd4ff4d4b9bd56b3ull, 0x639a2dd74137e2ebull, 0x8f5d01d61e64f4dbull }, { 0xbec65376u, 0x3b8a8e2cu, 0xbe8841d7u, 0xbea3fb8du, 0xbd4fcf91u, 0x3da22761u } }, // automation between blocks
     { { 0x5f08b9534da4b0d9ull, 0x373f1b8f4fe2c8ffull, 0x6d5b927f639fa609ull, 0x8b30689f64f08d23ull }, { 0x3f98d757u, 0xbf3397dau, 0x3f6172c2u, 0x402090fdu, 0xbebf144au, 0xbf961ddcu } }, // blocks other than announced

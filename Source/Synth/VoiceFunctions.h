@@ -33,7 +33,10 @@ inline float limitFloat (float x, float lo, float hi) noexcept
     of the remaining distance, so that after the whole time about 0.2 % is left. No time (or a
     time that is not a number) means no glide. A time too short for the rate to follow (a step
     of twice the distance or more, which would swing ever wider around the target) lands on the
-    target at once. */
+    target at once. Close to the target, a long glide's step becomes too small to change the
+    value it is added to while a distance is still left; from there the value creeps on by one
+    float step per sample, so that it arrives, without a jump in pitch. An endless time (a
+    stopped synchronised LFO) makes no step at all and holds the value. */
 inline float applyGlide (float target, float current, float timeMs, float sampleRate) noexcept
 {
     if (! (timeMs > 0.0f))
@@ -44,7 +47,13 @@ inline float applyGlide (float target, float current, float timeMs, float sample
     if (twoPi / samples >= 2.0f)
         return target;
 
-    return (target - current) * twoPi / samples + current;
+    const auto step = (target - current) * twoPi / samples;
+    const auto next = step + current;
+
+    if (next == current && step != 0.0f)
+        return std::nextafter (current, target);
+
+    return next;
 }
 
 /** Where JUCE's fast exponential peaks: it rises from exp (-x) to about exp (x) for x up to
