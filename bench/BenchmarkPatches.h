@@ -8,6 +8,12 @@ namespace BenchmarkPatches
 {
 inline void defaultPatch (TavrelinAudioProcessor&) {}
 
+/** The default patch with a 90 ms glide (mode "Always", every oscillator), as a player sets it. */
+inline void glidingDefaultPatch (TavrelinAudioProcessor& p)
+{
+    *p.glideParameters.time = 90.0f;
+}
+
 inline void threeShapedOscillators (TavrelinAudioProcessor& p)
 {
     *p.oscillator1Parameters.waveshaper = 1;
@@ -71,6 +77,15 @@ inline juce::MidiBuffer phrase (bool legato, int numSamples, double rate)
         midi.addEvent (juce::MidiMessage::noteOff (1, note), juce::jmin (numSamples - 1, position + step + step / 4));
     }
 
+    return midi;
+}
+/** A key pressed 10 ms after another that stays down, so that the note glides to it an octave
+    up, and both are then held for the rest of the rendering. */
+inline juce::MidiBuffer glideThenHold (double rate)
+{
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), juce::roundToInt (rate * 0.01));
     return midi;
 }
 } // namespace BenchmarkPatches

@@ -34,7 +34,8 @@ namespace
 {
 const char* const usage =
     "Usage: tavrelin-bench [--rounds n] [--seconds s] [--csv]\n"
-    "Renders each case (idle; four patches, each as one held note and as a legato phrase) at\n"
+    "Renders each case (idle; four patches, each as one held note and as a legato phrase; the\n"
+    "default patch also held after a glide) at\n"
     "44.1, 48 and 96 kHz in stereo blocks of 512 samples, s seconds of audio per run (0.5 to 600,\n"
     "10 by default), each run through a freshly constructed and prepared processor. After one\n"
     "warm-up round that is not counted, n rounds (1 to 100, 5 by default) each run every case\n"
@@ -120,11 +121,13 @@ public:
 };
 
 //==============================================================================
-/** What is played: nothing at all, one note held throughout, or a legato phrase. */
+/** What is played: nothing at all, one note held throughout, one note held after gliding to
+    it, or a legato phrase. */
 enum class Notes
 {
     none,
     held,
+    glided,
     legato
 };
 
@@ -134,6 +137,7 @@ const char* describe (Notes notes)
     {
         case Notes::none:   return "none";
         case Notes::held:   return "held";
+        case Notes::glided: return "glided";
         case Notes::legato: return "legato";
     }
 
@@ -149,6 +153,7 @@ struct Case
 
 const Case cases[] = { { "idle", Notes::none, BenchmarkPatches::defaultPatch },
                        { "default patch", Notes::held, BenchmarkPatches::defaultPatch },
+                       { "default patch", Notes::glided, BenchmarkPatches::glidingDefaultPatch },
                        { "default patch", Notes::legato, BenchmarkPatches::defaultPatch },
                        { "three shaped oscillators", Notes::held, BenchmarkPatches::threeShapedOscillators },
                        { "three shaped oscillators", Notes::legato, BenchmarkPatches::threeShapedOscillators },
@@ -159,12 +164,18 @@ const Case cases[] = { { "idle", Notes::none, BenchmarkPatches::defaultPatch },
 
 constexpr size_t idleCase = 0;
 constexpr size_t defaultHeldCase = 1;
+constexpr size_t defaultGlidedCase = 2;
 
-/** The case's events over the whole rendering: the benchmark's held note or legato phrase. */
+/** The case's events over the whole rendering: the benchmark's held note, glide or legato phrase. */
 juce::MidiBuffer phrase (Notes notes, int numSamples, double rate)
 {
-    if (notes == Notes::none)
-        return {};
+    switch (notes)
+    {
+        case Notes::none:   return {};
+        case Notes::glided: return BenchmarkPatches::glideThenHold (rate);
+        case Notes::held:
+        case Notes::legato: break;
+    }
 
     return BenchmarkPatches::phrase (notes == Notes::legato, numSamples, rate);
 }
@@ -311,19 +322,28 @@ juce::String describeMachine()
     return text;
 }
 
-/** For the record: how many times cheaper a prepared processor with no note is than one held note. */
-void printIdleRatio (std::ostream& out, const std::vector<Summary>& summaries)
+/** For the record: how many times one case costs what another does, rate by rate. */
+void printRatio (std::ostream& out, const char* title, const std::vector<Summary>& summaries, size_t dearer, size_t cheaper)
 {
-    out << "Idle versus the default patch held (how many times cheaper idle is):\n";
+    out << title << ":\n";
 
     for (size_t r = 0; r < std::size (rates); ++r)
     {
-        const auto& idle = summaries[idleCase * std::size (rates) + r];
-        const auto& held = summaries[defaultHeldCase * std::size (rates) + r];
+        const auto& high = summaries[dearer * std::size (rates) + r];
+        const auto& low = summaries[cheaper * std::size (rates) + r];
         out << "  " << juce::String (rates[r] / 1000.0, 1).paddedLeft (' ', 4) << " kHz: median "
-            << juce::String (held.median / juce::jmax (1.0e-9, idle.median), 1) << "x, best "
-            << juce::String (held.best / juce::jmax (1.0e-9, idle.best), 1) << "x\n";
+            << juce::String (high.median / juce::jmax (1.0e-9, low.median), 2) << "x, best "
+            << juce::String (high.best / juce::jmax (1.0e-9, low.best), 2) << "x\n";
     }
+}
+
+/** How many times cheaper a prepared processor with no note is than one held note, and what a
+    held note costs once it has glided to its pitch, against the same note without a glide. */
+void printRatios (std::ostream& out, const std::vector<Summary>& summaries)
+{
+    printRatio (out, "Idle versus the default patch held (how many times cheaper idle is)", summaries, defaultHeldCase, idleCase);
+    printRatio (out, "The default patch held after a glide versus held without one (how many times dearer)", summaries,
+                defaultGlidedCase, defaultHeldCase);
 }
 
 void printTable (const BenchOptions& options, const std::vector<Summary>& summaries)
@@ -346,8 +366,8 @@ void printTable (const BenchOptions& options, const std::vector<Summary>& summar
             }
         }
 
-        // The table stays machine-readable; the ratio goes beside it.
-        printIdleRatio (std::cerr, summaries);
+        // The table stays machine-readable; the ratios go beside it.
+        printRatios (std::cerr, summaries);
         return;
     }
 
@@ -384,7 +404,7 @@ void printTable (const BenchOptions& options, const std::vector<Summary>& summar
     }
 
     std::cout << "\n";
-    printIdleRatio (std::cout, summaries);
+    printRatios (std::cout, summaries);
 }
 
 int run (const juce::StringArray& arguments)

@@ -46,4 +46,5 @@ inline const std::vector<Fingerprint> referenceFingerprints {
     { { 0x085538832830baf1ull, 0x2be90df4cfb1fc63ull, 0xc5d99c84c4a3ab89ull, 0xed70b7ae20ecd7dfull }, { 0x3eacdeb7u, 0xbdf8957fu, 0x3f00f33au, 0xbe46ba23u, 0x3f220034u, 0x00000000u } }, // filter type 1
     { { 0x549eda1133450acbull, 0xf98f4cf9f7469d57ull, 0x1cd015c20b9b3755ull, 0x110a780c89a22ba1ull }, { 0xbe4ebcdeu, 0x3e1edaa2u, 0x3c3fefbau, 0xbdb90564u, 0xbddf2ba8u, 0x00000000u } }, // filter type 2
     { { 0x09f201acb0767db5ull, 0x7851af4cd4319d81ull, 0x43064a0e0d588a9bull, 0xb675b9c2749f0e69ull }, { 0xbbae10e8u, 0xbeec66e0u, 0xbf598b44u, 0x3e0889f2u, 0xbd6bac4eu, 0x00000000u } }, // filter type 3
+    { { 0xb8c4ca9608e23d3dull, 0x78fac64e9b51b875ull, 0xb1bbbb7db8c717afull, 0xaadfcbc26e7262b9ull }, { 0xbd1a779au, 0xbe5efecau, 0xbe9cdeb7u, 0xbec96dccu, 0x3ed21eceu, 0x3ea4d42cu } }, // default patch glided then held
 };

@@ -62,15 +62,21 @@ TimedMessage cc (double t, int number, int value) { return { t, juce::MidiMessag
 TimedMessage wheel (double t, int position) { return { t, juce::MidiMessage::pitchWheel (1, position) }; }
 TimedMessage pressure (double t, int value) { return { t, juce::MidiMessage::channelPressureChange (1, value) }; }
 
-/** The benchmark's legato phrase as timed messages. */
-std::vector<TimedMessage> benchmarkPhrase (bool legato, double seconds, double rate)
+/** One of the benchmark's MIDI buffers as timed messages. */
+std::vector<TimedMessage> timed (const juce::MidiBuffer& midi, double rate)
 {
     std::vector<TimedMessage> messages;
 
-    for (const auto metadata : BenchmarkPatches::phrase (legato, juce::roundToInt (seconds * rate), rate))
+    for (const auto metadata : midi)
         messages.push_back ({ metadata.samplePosition / rate, metadata.getMessage() });
 
     return messages;
+}
+
+/** The benchmark's held note or legato phrase as timed messages. */
+std::vector<TimedMessage> benchmarkPhrase (bool legato, double seconds, double rate)
+{
+    return timed (BenchmarkPatches::phrase (legato, juce::roundToInt (seconds * rate), rate), rate);
 }
 
 Patch withLegatoGlide (Patch patch)
@@ -277,6 +283,8 @@ std::vector<ReferenceCase> referenceCases()
 
     for (int type = 0; type < 4; ++type)
         cases.push_back ({ "filter type " + std::to_string (type), 44100.0, 2, 0.4, filterType (type), { on (0.0, 36 + 7 * type), off (0.3, 36 + 7 * type) } });
+
+    cases.push_back ({ "default patch glided then held", 48000.0, 2, 0.5, glidingDefaultPatch, timed (glideThenHold (48000.0), 48000.0) });
 
     return cases;
 }
