@@ -5,9 +5,12 @@
 #include "Editor/LookAndFeels.h"
 #include "Editor/PluginEditor.h"
 #include "Editor/ScopeComponent.h"
+#include "AudioMeasures.h"
 #include "Editor/SectionPanel.h"
+#include "DisplayKeys.h"
 #include "EditorTestSupport.h"
 #include "PluginProcessor.h"
+#include "ProcessorHarness.h"
 
 #include <functional>
 #include <memory>
@@ -626,5 +629,120 @@ TEST_F (EditorFixture, TextDrawsWithoutArial)
     {
         EXPECT_EQ (editorTypefaceName(), "Liberation Sans");
     }
+}
+
+//==============================================================================
+/** The on-screen keyboard of an editor on the desktop: the keyboard answers the mouse only
+    where it shows. */
+struct EditorKeyboard : ::testing::Test
+{
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display to put the editor on";
+    }
+
+    static std::unique_ptr<juce::AudioProcessorEditor> openOnTheDesktop (TavrelinAudioProcessor& processor)
+    {
+        auto editor = openEditor (processor);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        return editor;
+    }
+
+    static juce::MidiKeyboardComponent& keyboardOf (juce::AudioProcessorEditor& editor)
+    {
+        return childAs<juce::MidiKeyboardComponent> (editor, 20);
+    }
+
+    /** The left button going down, or up, over the middle of a key. */
+    static juce::MouseEvent mouseOnKey (juce::MidiKeyboardComponent& keyboard, int note, bool down)
+    {
+        const auto centre = keyboard.getRectangleForKey (note).getCentre();
+        const auto now = juce::Time::getCurrentTime();
+        const auto buttons = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+        return { juce::Desktop::getInstance().getMainMouseSource(), centre, buttons, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                 &keyboard, &keyboard, now, centre, now, 1, false };
+    }
+};
+
+/** A player's press or release of a key on the on-screen keyboard. */
+struct KeyboardTouchCase
+{
+    const char* how;
+    int note;
+    std::function<void (juce::MidiKeyboardComponent&, bool down)> touch;
+};
+
+/** The host closes the editor while its keyboard holds a key: the key ends with the editor,
+    since nothing the player does afterwards reaches a keyboard that is gone. */
+TEST_F (EditorKeyboard, AKeyHeldAsTheEditorClosesEndsWithIt)
+{
+    const KeyboardTouchCase cases[] {
+        { "mouse", 60,
+          [] (juce::MidiKeyboardComponent& keyboard, bool down)
+          {
+              const auto event = mouseOnKey (keyboard, 60, down);
+              down ? keyboard.mouseDown (event) : keyboard.mouseUp (event);
+          } },
+        { "computer key", 72,  // "a", in the keyboard's default octave
+          [] (juce::MidiKeyboardComponent& keyboard, bool down)
+          {
+              keyboard.grabKeyboardFocus();
+              ASSERT_TRUE (keyboard.hasKeyboardFocus (false));
+              EXPECT_TRUE (sendDisplayKey (keyboard, 'a', down));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        ProcessorHarness host;
+        const auto& keys = host.processor.midiKeyboardState;
+
+        auto editor = openOnTheDesktop (host.processor);
+        c.touch (keyboardOf (*editor), true);
+        ASSERT_TRUE (keys.isNoteOn (1, c.note));
+        EXPECT_GT (host.render (4096).getMagnitude (2048, 2048), 0.1f) << "the key sounds";
+
+        editor.reset();
+        EXPECT_FALSE (keys.isNoteOn (1, c.note));
+        EXPECT_EQ (host.render (44100).getMagnitude (22050, 22050), 0.0f) << "silent once the editor is gone";
+
+        // The player lets go over the reopened editor, whose keyboard never held the key.
+        editor = openOnTheDesktop (host.processor);
+        c.touch (keyboardOf (*editor), false);
+        editor.reset();
+
+        juce::MidiBuffer hostNote;
+        hostNote.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 0);
+        hostNote.addEvent (juce::MidiMessage::noteOff (1, 64), 22050);
+        const auto afterHostNote = host.render (88200, hostNote);
+        EXPECT_GT (afterHostNote.getMagnitude (0, 22050), 0.1f) << "the host's note sounds";
+        EXPECT_EQ (afterHostNote.getMagnitude (66150, 22050), 0.0f) << "and ends in silence";
+    }
+}
+
+/** Closing the editor lets go of its keyboard's own keys only: a key the host holds is left
+    alone, and sounds again once the keyboard's newer key is released. */
+TEST_F (EditorKeyboard, ClosingTheEditorLeavesTheHostsKeysAlone)
+{
+    ProcessorHarness host;
+    *host.processor.filterParameters.power = false;
+    *host.processor.oscillator1Parameters.waveform = 0;
+
+    juce::MidiBuffer hostKey;
+    hostKey.addEvent (juce::MidiMessage::noteOn (1, 48, (juce::uint8) 100), 0);
+    host.render (4096, hostKey);
+
+    auto editor = openOnTheDesktop (host.processor);
+    auto& keyboard = keyboardOf (*editor);
+    keyboard.mouseDown (mouseOnKey (keyboard, 60, true));
+    ASSERT_TRUE (host.processor.midiKeyboardState.isNoteOn (1, 60));
+    host.render (4096);
+
+    editor.reset();
+    EXPECT_TRUE (host.processor.midiKeyboardState.isNoteOn (1, 48));
+    EXPECT_NEAR (frequencyBetween (host.render (22050), 44100.0, 0.25, 0.5), noteInHertz (48), 0.5);
 }
 } // namespace

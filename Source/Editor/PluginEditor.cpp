@@ -38,6 +38,15 @@ TavrelinAudioProcessorEditor::TavrelinAudioProcessorEditor (TavrelinAudioProcess
     keyboardComponent.setKeyWidth (24.0f);
 }
 
+TavrelinAudioProcessorEditor::~TavrelinAudioProcessorEditor()
+{
+    // The framework's keyboard lets go of nothing when it is destroyed: a key it holds by mouse
+    // or computer key as the host closes the window would sound on, and no release could reach
+    // it any more. Clearing its key mappings releases every key the keyboard itself holds (the
+    // host's keys stay as they are); the keyboard goes next, so it needs no mappings.
+    keyboardComponent.clearKeyMappings();
+}
+
 void TavrelinAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (backgroundColour);

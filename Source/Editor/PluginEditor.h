@@ -26,6 +26,7 @@ class TavrelinAudioProcessorEditor final : public juce::AudioProcessorEditor
 {
 public:
     explicit TavrelinAudioProcessorEditor (TavrelinAudioProcessor&);
+    ~TavrelinAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;
