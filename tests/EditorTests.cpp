@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "AudioMeasures.h"
+#include "DisplayKeys.h"
 #include "Editor/CustomWidgets.h"
 #include "Editor/InformationComponent.h"
 #include "Editor/LookAndFeels.h"
 #include "Editor/PluginEditor.h"
 #include "Editor/ScopeComponent.h"
-#include "AudioMeasures.h"
 #include "Editor/SectionPanel.h"
-#include "DisplayKeys.h"
 #include "EditorTestSupport.h"
 #include "PluginProcessor.h"
 #include "ProcessorHarness.h"
