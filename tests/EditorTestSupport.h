@@ -28,6 +28,21 @@ inline void deliverPendingMessages()
     }
 }
 
+/** True when every slider under root holds a number. A slider given a value that is not one
+    posts it to itself again and again, and the message loop, which delivers whatever is posted
+    while it delivers, never returns: tests check this before they deliver. */
+inline bool slidersHoldNumbers (juce::Component& root)
+{
+    if (auto* slider = dynamic_cast<juce::Slider*> (&root); slider != nullptr && ! std::isfinite (slider->getValue()))
+        return false;
+
+    for (auto* child : root.getChildren())
+        if (! slidersHoldNumbers (*child))
+            return false;
+
+    return true;
+}
+
 /** Records every parameter notification and every display refresh the processor sends its host. */
 struct HostRecorder final : juce::AudioProcessorListener
 {
@@ -154,6 +169,7 @@ inline void typeInto (juce::Label& label, const juce::String& text)
     ASSERT_NE (label.getCurrentTextEditor(), nullptr);
     label.getCurrentTextEditor()->setText (text, false);
     label.hideEditor (false);
+    ASSERT_TRUE (slidersHoldNumbers (*label.getTopLevelComponent())) << "after \"" << text << "\" the message loop would never return";
     deliverPendingMessages();
 }
 

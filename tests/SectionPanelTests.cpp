@@ -10,6 +10,8 @@
 #include "EditorTestSupport.h"
 #include "PluginProcessor.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -489,6 +491,75 @@ TEST_F (SectionPanelFixture, TypingIntoANumberBoxSetsItsParameter)
         EXPECT_EQ (recorder.events, std::vector<int> { c.parameterId - 1 });
         EXPECT_FLOAT_EQ (plainValue (processor, c.parameterId), c.expected);
         EXPECT_EQ (text->getText(), c.shown);
+    }
+}
+
+//==============================================================================
+// Texts that the framework reads as numbers that are not finite ("nan", "inf"); none of them
+// begins with a digit.
+const char* const textsBeginningWithNoNumber[] { "nan", "-nan", "NaN", " nan", "nan Hz", "inf", "-inf" };
+
+TEST_F (SectionPanelFixture, TextThatBeginsWithNoNumberSetsACaptionsKnobToZero)
+{
+    const struct { int panel, caption, slider, parameterId; float start, expected; } cases[] {
+        { oscillator1, 2, 9, 9, 1.0f, 0.0f },           // a whole-number knob
+        { oscillator1, 3, 10, 10, 5.0f, 0.0f },
+        { filter, 2, 8, 34, 1000.0f, 20.0f },           // 0 limited to the range
+        { filter, 5, 11, 38, 1.0f, 0.0f },
+        { output, 1, 2, 44, -6.0f, 0.0f },
+        { envelope1, 2, 9, 47, 1500.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const auto* text : textsBeginningWithNoNumber)
+        {
+            SCOPED_TRACE ("\"" + juce::String (text) + "\" into parameter " + juce::String (c.parameterId));
+            automate (processor, c.parameterId, c.start);
+            dynamic_cast<juce::Timer&> (panel (c.panel)).timerCallback();
+
+            typeInto (widget<CustomLabel> (c.panel, c.caption), text);
+            if (HasFatalFailure())
+                return;
+
+            EXPECT_EQ (plainValue (processor, c.parameterId), c.expected);
+            EXPECT_EQ ((float) widget<juce::Slider> (c.panel, c.slider).getValue(), c.expected);
+        }
+    }
+}
+
+/** Every label of the editor that a click opens for typing: the knobs' captions, in the section
+    and the destination panels, and the number boxes' faces. */
+void collectTypingFields (juce::Component& root, std::vector<juce::Label*>& fields)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isEditableOnSingleClick())
+            fields.push_back (label);
+
+        collectTypingFields (*child, fields);
+    }
+}
+
+TEST_F (SectionPanelFixture, EveryTypingFieldTakesTextThatBeginsWithNoNumberAndTheEditorSettles)
+{
+    std::vector<juce::Label*> fields;
+    collectTypingFields (*editor, fields);
+    // 67 knob captions (the LFO's free and synchronised pairs both) and 4 number boxes.
+    EXPECT_EQ (fields.size(), 71u);
+
+    for (auto* field : fields)
+    {
+        for (const auto* text : { "nan", "-inf" })
+        {
+            typeInto (*field, text);
+            if (HasFatalFailure())
+                return;
+
+            for (auto* parameter : processor.getParameters())
+                ASSERT_TRUE (std::isfinite (parameter->getValue())) << "\"" << text << "\" made "
+                                                                    << parameter->getName (100) << " no number";
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "NoteLengthSliders.h"
 
+#include "Parameters/NumberText.h"
 #include "Synth/TempoDivisions.h"
 
 namespace
@@ -32,7 +33,7 @@ double valueFromText (const juce::String& text, ValueOfRow valueOfRow)
         if (trimmed == noteLengths[(size_t) row].name)
             return (double) valueOfRow (row);
 
-    return trimmed.getDoubleValue();
+    return numberAtStartOf (trimmed);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "SectionPanel.h"
 
 #include "EmbeddedImages.h"
+#include "Parameters/NumberText.h"
 
 //==============================================================================
 KnobStyle KnobStyle::returningTo (double value) noexcept
@@ -160,13 +161,14 @@ public:
             caption.setText (style.name != nullptr ? style.name() : name, juce::dontSendNotification);
     }
 
-    /** A number typed into the caption moves the knob, which then assigns the parameter. */
+    /** A number typed into the caption moves the knob, which then assigns the parameter; text
+        that begins with no number moves it to 0. */
     void applyTypedText()
     {
         const auto text = caption.getText (false);
 
         if (style.typedValue == nullptr)
-            slider.setValue (text.getDoubleValue(), juce::sendNotification);
+            slider.setValue (numberAtStartOf (text), juce::sendNotification);
         else if (const auto value = style.typedValue (text))
             slider.setValue (*value, juce::sendNotification);
     }
