@@ -11,7 +11,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -334,6 +336,32 @@ TEST_F (HostedTavrelin, RestoresStateBeforeAndAfterActivation)
     plugin->setStateInformation (state.getData(), (int) state.getSize());
     EXPECT_TRUE (playThrough ({ 256, 256 }));
     expectSameValues (parameterValues (*plugin), expected);
+}
+
+TEST_F (HostedTavrelin, TextsAndValuesThatAreNotNumbersLeaveEveryParameterAsItWas)
+{
+    prepare();
+    changeParameters (*plugin);
+    process (defaultBlockSize);
+
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+
+    // The plug-in's own text conversion answers, through the controller's getParamValueByString.
+    for (const auto* text : { "nan", "-nan", "inf", "-inf", "nan Hz" })
+        for (int index = 0; index < 142; ++index)
+            EXPECT_TRUE (std::isfinite (plugin->getParameters()[index]->getValueForText (text)))
+                << "\"" << text << "\" for index " << index;
+
+    // Values that the host hands over with the next block, as it does automation.
+    for (int index = 0; index < 142; ++index)
+        plugin->getParameters()[index]->setValue (std::numeric_limits<float>::quiet_NaN());
+
+    EXPECT_TRUE (allFinite (process (defaultBlockSize)));
+
+    juce::MemoryBlock after;
+    plugin->getStateInformation (after);
+    EXPECT_TRUE (after == before);
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 namespace
@@ -152,6 +154,71 @@ TEST (Parameters, OutputGainSkewFavoursTheTop)
     EXPECT_GT (p.filterParameters.cutoff->convertTo0to1 (1000.0f), 0.5f);
     EXPECT_GT (p.envelope1Parameters.attack->convertTo0to1 (1000.0f), 0.5f);
     EXPECT_NEAR (p.lfoParameters.frequency->range.skew, 0.3003f, 1.0e-6f);
+}
+
+TEST (Parameters, AHostsTextThatBeginsWithNoNumberReadsAsZero)
+{
+    TavrelinAudioProcessor p;
+
+    // The framework reads all of these as numbers that are not finite.
+    for (const auto* text : { "nan", "-nan", "NaN", " nan", "nan Hz", "inf", "-inf", "Infinity" })
+    {
+        for (auto* param : p.getParameters())
+        {
+            SCOPED_TRACE ("\"" + juce::String (text) + "\" for " + param->getName (100));
+            const auto normalised = param->getValueForText (text);
+            ASSERT_TRUE (std::isfinite (normalised));
+
+            if (auto* number = dynamic_cast<juce::AudioParameterFloat*> (param))
+            {
+                EXPECT_EQ (normalised, number->convertTo0to1 (0.0f));
+            }
+        }
+    }
+
+    // A text that begins with a number reads as that number, limited to the range.
+    juce::RangedAudioParameter& cutoff = *p.filterParameters.cutoff;
+    EXPECT_EQ (cutoff.getValueForText ("440 Hz"), cutoff.convertTo0to1 (440.0f));
+    EXPECT_EQ (cutoff.getValueForText (" -.5e3"), 0.0f);
+    EXPECT_EQ (cutoff.getValueForText ("1e999"), 1.0f);
+}
+
+TEST (Parameters, AHostsValueThatIsNotANumberLeavesEveryParameterAsItWas)
+{
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+
+    // The framework limits an infinite normalised value to the nearest end of the range.
+    const struct { float value; bool kept; } cases[] { { nan, true }, { -nan, true }, { infinity, false }, { -infinity, false } };
+
+    for (const auto& c : cases)
+    {
+        for (const auto moved : { false, true })
+        {
+            TavrelinAudioProcessor p;
+
+            for (auto* param : p.getParameters())
+            {
+                SCOPED_TRACE (juce::String (c.value) + (moved ? " after a move" : " at the default") + " for " + param->getName (100));
+
+                if (moved)
+                    param->setValueNotifyingHost (0.3f);
+
+                const auto before = param->getValue();
+                param->setValueNotifyingHost (c.value);
+
+                if (c.kept)
+                {
+                    EXPECT_EQ (param->getValue(), before);
+                }
+                else
+                {
+                    EXPECT_GE (param->getValue(), 0.0f);
+                    EXPECT_LE (param->getValue(), 1.0f);
+                }
+            }
+        }
+    }
 }
 
 TEST (ParameterGroups, MembersAreTheProcessorsParametersInIdentifierOrder)

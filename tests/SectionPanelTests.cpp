@@ -563,6 +563,28 @@ TEST_F (SectionPanelFixture, EveryTypingFieldTakesTextThatBeginsWithNoNumberAndT
     }
 }
 
+TEST_F (SectionPanelFixture, AHostsValueThatIsNotANumberChangesNothingAndTheEditorSettles)
+{
+    for (const auto value : { std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN() })
+    {
+        std::vector<float> before;
+
+        for (auto* parameter : processor.getParameters())
+        {
+            before.push_back (parameter->getValue());
+            // As host automation sets it: straight into the parameter, without telling the host.
+            parameter->setValue (value);
+        }
+
+        pollAll (*editor);
+        ASSERT_TRUE (slidersHoldNumbers (*editor)) << "the editor's message loop would never return";
+        deliverPendingMessages();
+
+        for (int index = 0; index < processor.getParameters().size(); ++index)
+            EXPECT_EQ (processor.getParameters()[index]->getValue(), before[(size_t) index]) << "index " << index;
+    }
+}
+
 TEST_F (SectionPanelFixture, CaptionsOfChoicesAndSwitchesNeverChange)
 {
     const struct { int panel, caption, control; } cases[] {
