@@ -2,6 +2,9 @@
 
 #include "StagePatch.h"
 
+#include <limits>
+#include <optional>
+
 namespace
 {
 /** Every parameter at a random value of its range, a third of them at one of its ends. */
@@ -64,4 +67,76 @@ TEST_P (Sweep, RandomPatchesStayFiniteAndBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P (Robustness, Sweep, ::testing::Values (16000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0));
+
+//==============================================================================
+/** Puts a framework parameter that takes any value in the place of one of the voice's, as if a
+    value had got past the plug-in's own parameters; puts the plug-in's back when it goes. */
+class StandIn
+{
+public:
+    explicit StandIn (juce::AudioParameterFloat*& memberToReplace)
+        : member (memberToReplace), original (memberToReplace),
+          parameter (juce::ParameterID { "standIn", 0 }, "Stand-in", original->range, original->get())
+    {
+        member = &parameter;
+    }
+
+    ~StandIn() { member = original; }
+
+private:
+    juce::AudioParameterFloat*& member;
+    juce::AudioParameterFloat* const original;
+    juce::AudioParameterFloat parameter;
+};
+
+TEST (PitchValues, NotANumberNeverSilencesTheNotesThatFollow)
+{
+    using Member = juce::AudioParameterFloat*& (*) (TavrelinAudioProcessor&);
+
+    // Each value with the wheel position that puts it to work and a normal value to return to.
+    const struct { const char* name; Member member; int wheel; float normal; } values[] {
+        { "Voicing | Transpose", [] (TavrelinAudioProcessor& p) -> auto& { return p.voicingParameters.transpose; }, 8192, 0.0f },
+        { "Controller | PB +", [] (TavrelinAudioProcessor& p) -> auto& { return p.pitchwheelParameters.bendUp; }, 16383, 2.0f },
+        { "Controller | PB -", [] (TavrelinAudioProcessor& p) -> auto& { return p.pitchwheelParameters.bendDown; }, 0, -2.0f },
+    };
+
+    for (const auto& v : values)
+    {
+        for (const auto slipsPastTheParameter : { false, true })
+        {
+            SCOPED_TRACE (juce::String (v.name) + (slipsPastTheParameter ? ", got past the parameter" : ", sent by the host"));
+
+            // The filter keeps whatever it is given in its state: a number that is not one would stay.
+            StagePatch patch;
+            *patch.p().filterParameters.power = true;
+            auto& member = v.member (patch.p());
+            std::optional<StandIn> standIn;
+
+            if (slipsPastTheParameter)
+                standIn.emplace (member);
+
+            juce::MidiBuffer held;
+            held.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            held.addEvent (juce::MidiMessage::pitchWheel (1, v.wheel), 0);
+            auto audio = patch.harness.render (patch.samplesAt (0.1), held);
+            EXPECT_TRUE (isFinite (audio));
+
+            // A bend range is read again at the next wheel message.
+            member->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+            juce::MidiBuffer wheel;
+            wheel.addEvent (juce::MidiMessage::pitchWheel (1, v.wheel), 0);
+            audio = patch.harness.render (patch.samplesAt (0.1), wheel);
+            EXPECT_TRUE (isFinite (audio));
+
+            *member = v.normal;
+            juce::MidiBuffer next;
+            next.addEvent (juce::MidiMessage::noteOff (1, 60), 0);
+            next.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), patch.samplesAt (0.1));
+            audio = patch.harness.render (patch.samplesAt (0.4), next);
+
+            EXPECT_TRUE (isFinite (audio));
+            EXPECT_GT (audio.getRMSLevel (0, patch.samplesAt (0.2), patch.samplesAt (0.2)), 0.05f);
+        }
+    }
+}
 } // namespace

@@ -64,6 +64,16 @@ float secondsOf (const juce::AudioParameterFloat& milliseconds) noexcept
 {
     return limitFloat ((float) ((double) milliseconds.get() * 0.001), 0.0, 50.0);
 }
+
+/** A value that reaches the pitch as it is (the global transpose, a bend range), limited to its
+    parameter's range like every other value on the way to the pitch: so one that is not a number
+    gives the bottom of the range and never turns the pitch, the filter's state and the note number
+    that follows the cutoff into nonsense. */
+float limitedToRange (const juce::AudioParameterFloat& parameter) noexcept
+{
+    const auto& range = parameter.getNormalisableRange();
+    return limitFloat (parameter.get(), range.start, range.end);
+}
 } // namespace
 
 Voice::Voice (VoicingParameters& voicing, GlideParameters& glide, Oscillator1Parameters& oscillator1,
@@ -220,7 +230,7 @@ float Voice::pitchBendFor (int pitchWheelPosition) const noexcept
 {
     // Each half of the wheel has its own range; a positive downward range bends up on both sides.
     const auto position = (float) ((double) (float) pitchWheelPosition * 0.0001220703125 - 1.0);
-    const auto range = position >= 0.0f ? pitchwheelParameters->bendUp->get() : pitchwheelParameters->bendDown->get();
+    const auto range = limitedToRange (position >= 0.0f ? *pitchwheelParameters->bendUp : *pitchwheelParameters->bendDown);
     return std::abs (position) * range;
 }
 
@@ -715,7 +725,7 @@ void Voice::readBlockSettings() noexcept
                       oscillator (*oscillator2Parameters, oscillator2Parameters->waveshaper->getIndex(), *glideParameters->oscillator2),
                       oscillator (*oscillator3Parameters, 0, *glideParameters->oscillator3) };
     s.noiseOn = oscillator4Parameters->power->get();
-    s.transpose = voicingParameters->transpose->get();
+    s.transpose = limitedToRange (*voicingParameters->transpose);
 
     const auto& f = *filterParameters;
     s.filterOn = f.power->get();
