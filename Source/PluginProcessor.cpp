@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "Editor/PluginEditor.h"
+#include "Parameters/StateBlock.h"
 #include "Synth/Sound.h"
 #include "Synth/Voice.h"
 
@@ -234,6 +235,11 @@ void TavrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TavrelinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // A document nested deeper than the state element allows would overflow the parser's stack;
+    // it is refused unparsed, like data that does not unwrap.
+    if (StateBlock::mightNestElements (data, sizeInBytes))
+        return;
+
     const auto state = getXmlFromBinary (data, sizeInBytes);
     if (state == nullptr)
         return;

@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 
+#include <string>
+
 namespace
 {
 juce::MemoryBlock saveState (TavrelinAudioProcessor& p)
@@ -218,6 +220,61 @@ TEST (SavedState, AnyTagIsReadButUnreadableDataChangesNothing)
     EXPECT_TRUE (notifications.indices.empty());
     EXPECT_FLOAT_EQ (p.filterParameters.resonance->get(), 0.75f);
     EXPECT_EQ (p.getCurrentSideComponent (0), 2);
+}
+
+TEST (SavedState, AStateThatMightNestElementsIsRefusedUnparsedWhateverItsDepth)
+{
+    // A state of its own, every parameter and both pages off their defaults, so that a state read
+    // even in part would show.
+    TavrelinAudioProcessor source;
+    for (auto* param : source.getParameters())
+        param->setValueNotifyingHost (param->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+    source.setCurrentSideComponent (0, 2);
+    source.setCurrentSideComponent (1, 1);
+
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
+    const auto element = savedElement (source)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString();
+    ASSERT_EQ (element.substr (element.size() - 2), "/>");
+    const auto attributes = element.substr (0, element.size() - 2);
+
+    const auto nested = [&] (int depth)
+    {
+        std::string text = header + attributes + ">";
+        for (int level = 0; level < depth; ++level)
+            text += "<a>";
+        for (int level = 0; level < depth; ++level)
+            text += "</a>";
+        return text + "</tavrelinParameters>";
+    };
+
+    const std::pair<const char*, std::string> cases[] {
+        { "one element inside", nested (1) },
+        // A parser that descends once per element overflows the stack long before this.
+        { "100000 elements, each inside the one before", nested (100000) },
+        // A document type may declare entities that expand into elements.
+        { "a document type", header + "<!DOCTYPE tavrelinParameters []> " + element },
+        // UTF-8 broken so that the parser, which skips a character's bytes by its first one,
+        // would land on a byte that it reads as '<'.
+        { "text that is not UTF-8", header + attributes + " x=\"\xC2\xE2\xBC\"/>" },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        // Wrapped as the framework's state helper wraps a document.
+        juce::MemoryOutputStream block;
+        block.writeInt (0x21324356);
+        block.writeInt ((int) text.size());
+        block.write (text.data(), text.size());
+        block.writeByte (0);
+
+        TavrelinAudioProcessor p;
+        const auto before = saveState (p);
+        HostNotifications notifications (p);
+        p.setStateInformation (block.getData(), (int) block.getDataSize());
+
+        EXPECT_TRUE (notifications.indices.empty()) << name;
+        EXPECT_TRUE (saveState (p) == before) << name;
+    }
 }
 
 TEST (SavedState, OnlyChangedParametersNotifyTheHostInGroupOrder)
