@@ -28,19 +28,27 @@ inline void deliverPendingMessages()
     }
 }
 
-/** True when every slider under root holds a number. A slider given a value that is not one
+/** Every component of the given type below root that passes the test, in the order of the tree. */
+template <typename Type, typename Test>
+void collectBelow (juce::Component& root, std::vector<Type*>& found, const Test& passes)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && passes (*typed))
+            found.push_back (typed);
+
+        collectBelow (*child, found, passes);
+    }
+}
+
+/** True when every slider below root holds a number. A slider given a value that is not one
     posts it to itself again and again, and the message loop, which delivers whatever is posted
     while it delivers, never returns: tests check this before they deliver. */
 inline bool slidersHoldNumbers (juce::Component& root)
 {
-    if (auto* slider = dynamic_cast<juce::Slider*> (&root); slider != nullptr && ! std::isfinite (slider->getValue()))
-        return false;
-
-    for (auto* child : root.getChildren())
-        if (! slidersHoldNumbers (*child))
-            return false;
-
-    return true;
+    std::vector<juce::Slider*> withoutNumbers;
+    collectBelow (root, withoutNumbers, [] (juce::Slider& slider) { return ! std::isfinite (slider.getValue()); });
+    return withoutNumbers.empty();
 }
 
 /** Records every parameter notification and every display refresh the processor sends its host. */

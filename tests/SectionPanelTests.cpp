@@ -201,13 +201,7 @@ bool isSwitch (juce::DrawableButton& button)
 /** Every switch of the editor, destination panels included. */
 void collectSwitches (juce::Component& parent, std::vector<juce::DrawableButton*>& switches)
 {
-    for (auto* c : parent.getChildren())
-    {
-        if (auto* button = dynamic_cast<juce::DrawableButton*> (c); button != nullptr && isSwitch (*button))
-            switches.push_back (button);
-
-        collectSwitches (*c, switches);
-    }
+    collectBelow (parent, switches, isSwitch);
 }
 
 TEST_F (SectionPanelFixture, EveryToggleLightsInTheColourOfWhatItSwitches)
@@ -532,13 +526,7 @@ TEST_F (SectionPanelFixture, TextThatBeginsWithNoNumberSetsACaptionsKnobToZero)
     and the destination panels, and the number boxes' faces. */
 void collectTypingFields (juce::Component& root, std::vector<juce::Label*>& fields)
 {
-    for (auto* child : root.getChildren())
-    {
-        if (auto* label = dynamic_cast<juce::Label*> (child); label != nullptr && label->isEditableOnSingleClick())
-            fields.push_back (label);
-
-        collectTypingFields (*child, fields);
-    }
+    collectBelow (root, fields, [] (juce::Label& label) { return label.isEditableOnSingleClick(); });
 }
 
 TEST_F (SectionPanelFixture, EveryTypingFieldTakesTextThatBeginsWithNoNumberAndTheEditorSettles)
