@@ -79,6 +79,7 @@ inline juce::MidiBuffer phrase (bool legato, int numSamples, double rate)
 
     return midi;
 }
+
 /** A key pressed 10 ms after another that stays down, so that the note glides to it an octave
     up, and both are then held for the rest of the rendering. */
 inline juce::MidiBuffer glideThenHold (double rate)

@@ -35,13 +35,14 @@ namespace
 const char* const usage =
     "Usage: tavrelin-bench [--rounds n] [--seconds s] [--csv]\n"
     "Renders each case (idle; four patches, each as one held note and as a legato phrase; the\n"
-    "default patch also held after a glide) at\n"
-    "44.1, 48 and 96 kHz in stereo blocks of 512 samples, s seconds of audio per run (0.5 to 600,\n"
-    "10 by default), each run through a freshly constructed and prepared processor. After one\n"
-    "warm-up round that is not counted, n rounds (1 to 100, 5 by default) each run every case\n"
-    "once, in turn. Prints per case the median and the best CPU time of the rendering thread per\n"
-    "second of audio and the realtime factors they give; --csv prints the same as comma-separated\n"
-    "values. Pin it to one core (taskset -c N) on a machine that is otherwise quiet.\n";
+    "default patch also held after a glide) at 44.1, 48 and 96 kHz in stereo blocks of 512\n"
+    "samples, s seconds of audio per run (0.5 to 600, 10 by default), each run through a freshly\n"
+    "constructed and prepared processor. After one warm-up round that is not counted, n rounds\n"
+    "(1 to 100, 5 by default) each run every case once, in turn. Prints per case the median and\n"
+    "the best CPU time of the rendering thread per second of audio and the realtime factors they\n"
+    "give, and how many times dearer the default patch held is than idle and held after a glide\n"
+    "than held without one; --csv prints the table as comma-separated values. Pin it to one core\n"
+    "(taskset -c N) on a machine that is otherwise quiet.\n";
 
 constexpr int blockSize = 512;
 constexpr int numChannels = 2;

@@ -3,10 +3,28 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 /** Measurements on rendered audio that several test files take. Times are in seconds at the
     rate the audio was rendered at. */
+
+/** The bit pattern of a float: renderings that must be identical are compared by these. */
+inline juce::uint32 bitsOf (float x) noexcept
+{
+    juce::uint32 bits;
+    std::memcpy (&bits, &x, sizeof bits);
+    return bits;
+}
+
+/** A hash (FNV-1a) of the bit patterns of a run of floats, fed one at a time: two runs hash
+    alike only when they hold the same bits in the same order. */
+struct FloatBitsHash
+{
+    void add (float x) noexcept { value = (value ^ bitsOf (x)) * 1099511628211ull; }
+
+    juce::uint64 value = 14695981039346656037ull;
+};
 
 inline double noteInHertz (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); }
 

@@ -4,7 +4,6 @@
 #include "Synth/VoiceFunctions.h"
 
 #include <complex>
-#include <cstring>
 #include <numeric>
 
 namespace
@@ -195,17 +194,12 @@ std::ostream& operator<< (std::ostream& stream, const LongGlideCase& row) { retu
 
 juce::uint64 hashOfBits (const juce::AudioBuffer<float>& audio, int numSamples)
 {
-    auto hash = (juce::uint64) 14695981039346656037ull;
+    FloatBitsHash hash;
 
     for (int n = 0; n < numSamples; ++n)
-    {
-        juce::uint32 bits;
-        const auto x = audio.getSample (0, n);
-        std::memcpy (&bits, &x, sizeof bits);
-        hash = (hash ^ bits) * 1099511628211ull;
-    }
+        hash.add (audio.getSample (0, n));
 
-    return hash;
+    return hash.value;
 }
 
 struct LongGlide : ::testing::TestWithParam<LongGlideCase> {};

@@ -6,6 +6,7 @@
 //     TAVRELIN_PRINT_REFERENCES=1 build/tests/ReferenceRenderTests --gtest_filter='Reference*'
 // and replace the rows of tests/ReferenceRenderData.h with what it prints.
 
+#include "AudioMeasures.h"
 #include "BenchmarkPatches.h"
 #include "ProcessorHarness.h"
 #include "ReferenceRenderData.h"
@@ -335,13 +336,6 @@ juce::AudioBuffer<float> render (const ReferenceCase& c)
     return output;
 }
 
-juce::uint32 bitsOf (float x)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &x, sizeof bits);
-    return bits;
-}
-
 /** The fingerprint of a rendering: a hash of the float bits of each quarter (channels
     interleaved) and the samples of channel 0 at a few positions. */
 Fingerprint fingerprintOf (const juce::AudioBuffer<float>& audio)
@@ -351,18 +345,13 @@ Fingerprint fingerprintOf (const juce::AudioBuffer<float>& audio)
 
     for (size_t quarter = 0; quarter < print.quarterHashes.size(); ++quarter)
     {
-        auto hash = (juce::uint64) 14695981039346656037ull;
+        FloatBitsHash hash;
 
         for (auto n = (int) quarter * numSamples / 4; n < ((int) quarter + 1) * numSamples / 4; ++n)
-        {
             for (int channel = 0; channel < audio.getNumChannels(); ++channel)
-            {
-                hash ^= bitsOf (audio.getSample (channel, n));
-                hash *= 1099511628211ull;
-            }
-        }
+                hash.add (audio.getSample (channel, n));
 
-        print.quarterHashes[quarter] = hash;
+        print.quarterHashes[quarter] = hash.value;
     }
 
     for (size_t i = 0; i < print.probes.size(); ++i)

@@ -198,16 +198,11 @@ bool isSwitch (juce::DrawableButton& button)
     return onImage != offImage;
 }
 
-/** Every switch of the editor, destination panels included. */
-void collectSwitches (juce::Component& parent, std::vector<juce::DrawableButton*>& switches)
-{
-    collectBelow (parent, switches, isSwitch);
-}
 
 TEST_F (SectionPanelFixture, EveryToggleLightsInTheColourOfWhatItSwitches)
 {
     std::vector<juce::DrawableButton*> toggles;
-    collectSwitches (*editor, toggles);
+    collectBelow (*editor, toggles, isSwitch);   // destination panels included
     // Voicing 1, glide 3, oscillators 4, filter 7, envelopes 2, LFO 3, sources 4, destinations 39.
     EXPECT_EQ (toggles.size(), 63u);
 
@@ -522,17 +517,12 @@ TEST_F (SectionPanelFixture, TextThatBeginsWithNoNumberSetsACaptionsKnobToZero)
     }
 }
 
-/** Every label of the editor that a click opens for typing: the knobs' captions, in the section
-    and the destination panels, and the number boxes' faces. */
-void collectTypingFields (juce::Component& root, std::vector<juce::Label*>& fields)
-{
-    collectBelow (root, fields, [] (juce::Label& label) { return label.isEditableOnSingleClick(); });
-}
-
 TEST_F (SectionPanelFixture, EveryTypingFieldTakesTextThatBeginsWithNoNumberAndTheEditorSettles)
 {
     std::vector<juce::Label*> fields;
-    collectTypingFields (*editor, fields);
+    // Every label that a click opens for typing: the knobs' captions, in the section and the
+    // destination panels, and the number boxes' faces.
+    collectBelow (*editor, fields, [] (juce::Label& label) { return label.isEditableOnSingleClick(); });
     // 67 knob captions (the LFO's free and synchronised pairs both) and 4 number boxes.
     EXPECT_EQ (fields.size(), 71u);
 
