@@ -14,6 +14,16 @@ inline void glidingDefaultPatch (TavrelinAudioProcessor& p)
     *p.glideParameters.time = 90.0f;
 }
 
+/** The default patch with a glide barely longer than the host's rate can follow: each step moves
+    the pitch about 1.78 times the distance left, past its note and back, ever closer. Below a host
+    rate of about 35 kHz such a time (0.055 ms at 32 kHz, 0.08 ms at 22.05 kHz) is one the voice
+    glides with; it depends on the rate, so the processor must know its rate when this is set. */
+inline void swingingGlidePatch (TavrelinAudioProcessor& p)
+{
+    // A step of 2 pi / (time x voice rate), the voice running at twice the host's rate.
+    *p.glideParameters.time = (float) (6283.1855 / (1.78 * 2.0 * p.getSampleRate()));
+}
+
 inline void threeShapedOscillators (TavrelinAudioProcessor& p)
 {
     *p.oscillator1Parameters.waveshaper = 1;

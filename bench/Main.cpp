@@ -35,18 +35,24 @@ namespace
 const char* const usage =
     "Usage: tavrelin-bench [--rounds n] [--seconds s] [--csv]\n"
     "Renders each case (idle; four patches, each as one held note and as a legato phrase; the\n"
-    "default patch also held after a glide) at 44.1, 48 and 96 kHz in stereo blocks of 512\n"
-    "samples, s seconds of audio per run (0.5 to 600, 10 by default), each run through a freshly\n"
+    "default patch also held after a glide) at 44.1, 48 and 96 kHz, and the default patch held\n"
+    "with and without the shortest glide at 22.05 and 32 kHz, in stereo blocks of 512 samples,\n"
+    "s seconds of audio per run (0.5 to 600, 10 by default), each run through a freshly\n"
     "constructed and prepared processor. After one warm-up round that is not counted, n rounds\n"
     "(1 to 100, 5 by default) each run every case once, in turn. Prints per case the median and\n"
     "the best CPU time of the rendering thread per second of audio and the realtime factors they\n"
     "give, and how many times dearer the default patch held is than idle and held after a glide\n"
-    "than held without one; --csv prints the table as comma-separated values. Pin it to one core\n"
+    "(each glide at its rates) than held without one; --csv prints the table as comma-separated\n"
+    "values. Pin it to one core\n"
     "(taskset -c N) on a machine that is otherwise quiet.\n";
 
 constexpr int blockSize = 512;
 constexpr int numChannels = 2;
-constexpr double rates[] = { 44100.0, 48000.0, 96000.0 };
+const std::vector<double> hostRates { 44100.0, 48000.0, 96000.0 };
+
+// Only below about 35 kHz can a glide be so short that its steps swing past the note.
+const std::vector<double> lowHostRates { 22050.0, 32000.0 };
+const std::vector<double> allHostRates { 22050.0, 32000.0, 44100.0, 48000.0, 96000.0 };
 
 struct BenchOptions
 {
@@ -150,11 +156,13 @@ struct Case
     const char* patch;
     Notes notes;
     void (*setUp) (TavrelinAudioProcessor&);
+    const std::vector<double>* rates = &hostRates;
 };
 
 const Case cases[] = { { "idle", Notes::none, BenchmarkPatches::defaultPatch },
-                       { "default patch", Notes::held, BenchmarkPatches::defaultPatch },
+                       { "default patch", Notes::held, BenchmarkPatches::defaultPatch, &allHostRates },
                        { "default patch", Notes::glided, BenchmarkPatches::glidingDefaultPatch },
+                       { "default patch, shortest glide", Notes::glided, BenchmarkPatches::swingingGlidePatch, &lowHostRates },
                        { "default patch", Notes::legato, BenchmarkPatches::defaultPatch },
                        { "three shaped oscillators", Notes::held, BenchmarkPatches::threeShapedOscillators },
                        { "three shaped oscillators", Notes::legato, BenchmarkPatches::threeShapedOscillators },
@@ -166,6 +174,26 @@ const Case cases[] = { { "idle", Notes::none, BenchmarkPatches::defaultPatch },
 constexpr size_t idleCase = 0;
 constexpr size_t defaultHeldCase = 1;
 constexpr size_t defaultGlidedCase = 2;
+constexpr size_t shortestGlideCase = 3;
+
+/** One case at one rate: a row of the table. */
+struct Measurement
+{
+    size_t caseIndex;
+    double rate;
+};
+
+/** Every case at each of its rates, in the order of the cases. */
+std::vector<Measurement> allMeasurements()
+{
+    std::vector<Measurement> measurements;
+
+    for (size_t c = 0; c < std::size (cases); ++c)
+        for (const auto rate : *cases[c].rates)
+            measurements.push_back ({ c, rate });
+
+    return measurements;
+}
 
 /** The case's events over the whole rendering: the benchmark's held note, glide or legato phrase. */
 juce::MidiBuffer phrase (Notes notes, int numSamples, double rate)
@@ -262,7 +290,7 @@ juce::String checkSound (const Case& benchCase, double rate, const Run& run)
     // -80 dBFS: far below any played note, far above rounding residue.
     constexpr float audible = 1.0e-4f;
     const auto where = juce::String (benchCase.patch) + " (" + describe (benchCase.notes) + ", "
-                       + juce::String (rate / 1000.0, 1) + " kHz)";
+                       + juce::String (rate / 1000.0, 2) + " kHz)";
 
     if (! run.finite)
         return where + " rendered a sample that is not a finite number";
@@ -323,31 +351,42 @@ juce::String describeMachine()
     return text;
 }
 
-/** For the record: how many times one case costs what another does, rate by rate. */
-void printRatio (std::ostream& out, const char* title, const std::vector<Summary>& summaries, size_t dearer, size_t cheaper)
+/** For the record: how many times one case costs what another does, at each rate both run at. */
+void printRatio (std::ostream& out, const char* title, const std::vector<Measurement>& measurements,
+                 const std::vector<Summary>& summaries, size_t dearer, size_t cheaper)
 {
     out << title << ":\n";
 
-    for (size_t r = 0; r < std::size (rates); ++r)
+    for (size_t d = 0; d < measurements.size(); ++d)
     {
-        const auto& high = summaries[dearer * std::size (rates) + r];
-        const auto& low = summaries[cheaper * std::size (rates) + r];
-        out << "  " << juce::String (rates[r] / 1000.0, 1).paddedLeft (' ', 4) << " kHz: median "
-            << juce::String (high.median / juce::jmax (1.0e-9, low.median), 2) << "x, best "
-            << juce::String (high.best / juce::jmax (1.0e-9, low.best), 2) << "x\n";
+        for (size_t c = 0; c < measurements.size(); ++c)
+        {
+            if (measurements[d].caseIndex != dearer || measurements[c].caseIndex != cheaper
+                || measurements[d].rate != measurements[c].rate)
+                continue;
+
+            const auto& high = summaries[d];
+            const auto& low = summaries[c];
+            out << "  " << juce::String (measurements[d].rate / 1000.0, 2).paddedLeft (' ', 5) << " kHz: median "
+                << juce::String (high.median / juce::jmax (1.0e-9, low.median), 2) << "x, best "
+                << juce::String (high.best / juce::jmax (1.0e-9, low.best), 2) << "x\n";
+        }
     }
 }
 
 /** How many times cheaper a prepared processor with no note is than one held note, and what a
     held note costs once it has glided to its pitch, against the same note without a glide. */
-void printRatios (std::ostream& out, const std::vector<Summary>& summaries)
+void printRatios (std::ostream& out, const std::vector<Measurement>& measurements, const std::vector<Summary>& summaries)
 {
-    printRatio (out, "Idle versus the default patch held (how many times cheaper idle is)", summaries, defaultHeldCase, idleCase);
-    printRatio (out, "The default patch held after a glide versus held without one (how many times dearer)", summaries,
-                defaultGlidedCase, defaultHeldCase);
+    printRatio (out, "Idle versus the default patch held (how many times cheaper idle is)", measurements, summaries,
+                defaultHeldCase, idleCase);
+    printRatio (out, "The default patch held after a glide versus held without one (how many times dearer)", measurements,
+                summaries, defaultGlidedCase, defaultHeldCase);
+    printRatio (out, "The default patch held after the shortest glide versus held without one (how many times dearer)",
+                measurements, summaries, shortestGlideCase, defaultHeldCase);
 }
 
-void printTable (const BenchOptions& options, const std::vector<Summary>& summaries)
+void printTable (const BenchOptions& options, const std::vector<Measurement>& measurements, const std::vector<Summary>& summaries)
 {
     const auto column = [] (const juce::String& text, int width) { return text.paddedLeft (' ', width); };
 
@@ -355,20 +394,18 @@ void printTable (const BenchOptions& options, const std::vector<Summary>& summar
     {
         std::cout << "case,notes,rate_hz,median_ms_per_s,best_ms_per_s,worst_ms_per_s,median_realtime,best_realtime\n";
 
-        for (size_t c = 0; c < std::size (cases); ++c)
+        for (size_t m = 0; m < measurements.size(); ++m)
         {
-            for (size_t r = 0; r < std::size (rates); ++r)
-            {
-                const auto& s = summaries[c * std::size (rates) + r];
-                std::cout << "\"" << cases[c].patch << "\"," << describe (cases[c].notes) << "," << rates[r] << ","
-                          << juce::String (s.median, 3) << "," << juce::String (s.best, 3) << ","
-                          << juce::String (s.worst, 3) << "," << juce::String (realtimeFactor (s.median), 1) << ","
-                          << juce::String (realtimeFactor (s.best), 1) << "\n";
-            }
+            const auto& benchCase = cases[measurements[m].caseIndex];
+            const auto& s = summaries[m];
+            std::cout << "\"" << benchCase.patch << "\"," << describe (benchCase.notes) << "," << measurements[m].rate << ","
+                      << juce::String (s.median, 3) << "," << juce::String (s.best, 3) << ","
+                      << juce::String (s.worst, 3) << "," << juce::String (realtimeFactor (s.median), 1) << ","
+                      << juce::String (realtimeFactor (s.best), 1) << "\n";
         }
 
         // The table stays machine-readable; the ratios go beside it.
-        printRatios (std::cerr, summaries);
+        printRatios (std::cerr, measurements, summaries);
         return;
     }
 
@@ -385,27 +422,25 @@ void printTable (const BenchOptions& options, const std::vector<Summary>& summar
               << "spread: (worst - best) / median of the rounds.\n\n";
 
     std::cout << juce::String ("case").paddedRight (' ', 30) << juce::String ("notes").paddedRight (' ', 8)
-              << column ("kHz", 5) << column ("median ms/s", 13) << column ("best ms/s", 11)
+              << column ("kHz", 6) << column ("median ms/s", 13) << column ("best ms/s", 11)
               << column ("median x", 10) << column ("best x", 8) << column ("spread", 8) << "\n";
 
-    for (size_t c = 0; c < std::size (cases); ++c)
+    for (size_t m = 0; m < measurements.size(); ++m)
     {
-        for (size_t r = 0; r < std::size (rates); ++r)
-        {
-            const auto& s = summaries[c * std::size (rates) + r];
-            std::cout << juce::String (cases[c].patch).paddedRight (' ', 30)
-                      << juce::String (describe (cases[c].notes)).paddedRight (' ', 8)
-                      << column (juce::String (rates[r] / 1000.0, 1), 5)
-                      << column (juce::String (s.median, 2), 13) << column (juce::String (s.best, 2), 11)
-                      << column (juce::String (realtimeFactor (s.median), 1), 10)
-                      << column (juce::String (realtimeFactor (s.best), 1), 8)
-                      << column (juce::String (100.0 * (s.worst - s.best) / juce::jmax (1.0e-9, s.median), 1) + "%", 8)
-                      << "\n";
-        }
+        const auto& benchCase = cases[measurements[m].caseIndex];
+        const auto& s = summaries[m];
+        std::cout << juce::String (benchCase.patch).paddedRight (' ', 30)
+                  << juce::String (describe (benchCase.notes)).paddedRight (' ', 8)
+                  << column (juce::String (measurements[m].rate / 1000.0, 2), 6)
+                  << column (juce::String (s.median, 2), 13) << column (juce::String (s.best, 2), 11)
+                  << column (juce::String (realtimeFactor (s.median), 1), 10)
+                  << column (juce::String (realtimeFactor (s.best), 1), 8)
+                  << column (juce::String (100.0 * (s.worst - s.best) / juce::jmax (1.0e-9, s.median), 1) + "%", 8)
+                  << "\n";
     }
 
     std::cout << "\n";
-    printRatios (std::cout, summaries);
+    printRatios (std::cout, measurements, summaries);
 }
 
 int run (const juce::StringArray& arguments)
@@ -416,8 +451,8 @@ int run (const juce::StringArray& arguments)
         return *exitCode;
 
     const auto wallStart = std::chrono::steady_clock::now();
-    constexpr auto numRates = std::size (rates);
-    std::vector<std::vector<double>> millisecondsPerSecond (std::size (cases) * numRates);
+    const auto measurements = allMeasurements();
+    std::vector<std::vector<double>> millisecondsPerSecond (measurements.size());
 
     // Round 0 is the warm-up: it settles caches, page faults and the CPU's clock, and checks that
     // every case renders what it claims to. It is not timed.
@@ -428,25 +463,24 @@ int run (const juce::StringArray& arguments)
         else
             std::cerr << "round " << round << " of " << options.rounds << std::endl;
 
-        for (size_t c = 0; c < std::size (cases); ++c)
+        for (size_t m = 0; m < measurements.size(); ++m)
         {
-            for (size_t r = 0; r < numRates; ++r)
+            const auto& benchCase = cases[measurements[m].caseIndex];
+            const auto rate = measurements[m].rate;
+            const auto result = renderOnce (benchCase, rate, options.seconds, round == 0);
+
+            if (round == 0)
             {
-                const auto result = renderOnce (cases[c], rates[r], options.seconds, round == 0);
-
-                if (round == 0)
+                if (const auto problem = checkSound (benchCase, rate, result); problem.isNotEmpty())
                 {
-                    if (const auto problem = checkSound (cases[c], rates[r], result); problem.isNotEmpty())
-                    {
-                        std::cerr << "tavrelin-bench: " << problem << "; its timing would not mean what it says" << std::endl;
-                        return 1;
-                    }
-
-                    continue;
+                    std::cerr << "tavrelin-bench: " << problem << "; its timing would not mean what it says" << std::endl;
+                    return 1;
                 }
 
-                millisecondsPerSecond[c * numRates + r].push_back (1000.0 * result.cpuSeconds / result.audioSeconds);
+                continue;
             }
+
+            millisecondsPerSecond[m].push_back (1000.0 * result.cpuSeconds / result.audioSeconds);
         }
     }
 
@@ -455,7 +489,7 @@ int run (const juce::StringArray& arguments)
     for (const auto& rounds : millisecondsPerSecond)
         summaries.push_back (summarise (rounds));
 
-    printTable (options, summaries);
+    printTable (options, measurements, summaries);
 
     const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
     std::cerr << "whole benchmark: " << juce::String (wall.count(), 1) << " s of wall-clock time" << std::endl;

@@ -3,6 +3,7 @@
 #include "StagePatch.h"
 #include "Synth/VoiceFunctions.h"
 
+#include <algorithm>
 #include <complex>
 #include <numeric>
 
@@ -177,20 +178,22 @@ INSTANTIATE_TEST_SUITE_P (
                        GlideSwitchCase { "Oscillator3Off", 3, { true, true, false } }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-/** Long glides at high rates: close to the target, a step of the glide is smaller than the
-    rounding of the increment it moves. The glide must still arrive, at exactly the pitch of the
-    same note played without glide, and sound as it always did until it comes that close. */
-struct LongGlideCase
+/** Glides that rounding could keep from arriving. At high rates a long glide's step, close to
+    the target, becomes smaller than the rounding of the increment it moves; at low rates the
+    step of a glide barely longer than the rate can follow swings past the target, and rounding
+    can keep it swinging there. Either way the glide must arrive, at exactly the pitch of the same
+    note played without glide, and sound as it always did until rounding first holds it up. */
+struct GlideArrivalCase
 {
     const char* name;
     double rate;
     float glideMs;
     double seconds;             // rendered; the pitch is measured over the last second
-    double unchangedUntil;      // seconds from the start, before the step first rounds away
+    double unchangedUntil;      // seconds from the start, before rounding first holds the step up
     juce::uint64 hashUntil;     // of channel 0's float bits up to there
 };
 
-std::ostream& operator<< (std::ostream& stream, const LongGlideCase& row) { return stream << row.name; }
+std::ostream& operator<< (std::ostream& stream, const GlideArrivalCase& row) { return stream << row.name; }
 
 juce::uint64 hashOfBits (const juce::AudioBuffer<float>& audio, int numSamples)
 {
@@ -202,9 +205,9 @@ juce::uint64 hashOfBits (const juce::AudioBuffer<float>& audio, int numSamples)
     return hash.value;
 }
 
-struct LongGlide : ::testing::TestWithParam<LongGlideCase> {};
+struct GlideArrival : ::testing::TestWithParam<GlideArrivalCase> {};
 
-TEST_P (LongGlide, ArrivesAtThePitchOfTheNoteWithoutGlide)
+TEST_P (GlideArrival, EndsAtThePitchOfTheNoteWithoutGlide)
 {
     const auto& row = GetParam();
     const auto playOctave = [&] (float glideMs, StagePatch& patch)
@@ -226,15 +229,20 @@ TEST_P (LongGlide, ArrivesAtThePitchOfTheNoteWithoutGlide)
 }
 
 INSTANTIATE_TEST_SUITE_P (
-    Oscillators, LongGlide,
-    ::testing::Values (LongGlideCase { "FiveSecondsAt96kHz", 96000.0, 5000.0f, 6.0, 3.1, 0x2a2131a820cfd3c4ull },
-                       LongGlideCase { "FiveSecondsAt48kHz", 48000.0, 5000.0f, 6.0, 3.6, 0xab41df8ff581569full },
-                       LongGlideCase { "HalfASecondAt48kHz", 48000.0, 496.0f, 2.0, 0.5, 0x52bcb33be74fdb1aull }),
+    Oscillators, GlideArrival,
+    ::testing::Values (GlideArrivalCase { "FiveSecondsAt96kHz", 96000.0, 5000.0f, 6.0, 3.1, 0x2a2131a820cfd3c4ull },
+                       GlideArrivalCase { "FiveSecondsAt48kHz", 48000.0, 5000.0f, 6.0, 3.6, 0xab41df8ff581569full },
+                       GlideArrivalCase { "HalfASecondAt48kHz", 48000.0, 496.0f, 2.0, 0.5, 0x52bcb33be74fdb1aull },
+                       // Steps of about 1.78 times the distance left: among the shortest glides at these rates.
+                       GlideArrivalCase { "QuickestAt32kHz", 32000.0, 0.055f, 2.0, 0.2013, 0x640a0e73fb87572aull },
+                       GlideArrivalCase { "QuickestAt22kHz", 22050.0, 0.08f, 2.0, 0.2013, 0x2e468d779364e40eull }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
 /** The glide's step, sample after sample, from a start to a target: it reaches the target
-    exactly and never moves by more than it did the sample before (allowing for the coarser
-    rounding past a power of two), so that arriving makes no jump in pitch. */
+    exactly, each step leaves it closer, and no step moves by more than the one before (allowing
+    for the coarser rounding past a power of two), so that arriving makes no jump in pitch. This
+    holds for long glides, whose steps end up smaller than the rounding, and for the shortest,
+    whose steps swing past the target by most of the distance left. */
 TEST (Oscillators, GlideStepArrivesWithoutAJump)
 {
     struct Row { float start, target, timeMs, rate; };
@@ -243,11 +251,17 @@ TEST (Oscillators, GlideStepArrivesWithoutAJump)
                              Row { 0.0342f, 0.0171f, 5000.0f, 192000.0f },    // and down
                              Row { 0.0684f, 0.0342f, 496.0f, 96000.0f },
                              Row { -0.8f, 0.6f, 20000.0f, 88200.0f },       // the random LFO's values
-                             Row { 0.6f, -0.3f, 600000.0f, 192000.0f } })
+                             Row { 0.6f, -0.3f, 600000.0f, 192000.0f },
+                             // 2 pi / (time x rate) between 1.5 and 2: each step swings past.
+                             Row { 0.0171f, 0.0342f, 0.055f, 64000.0f },      // 32 kHz, up
+                             Row { 0.0342f, 0.0171f, 0.055f, 64000.0f },      // and down
+                             Row { 0.0513f, 0.0257f, 0.08f, 44100.0f },       // 22.05 kHz
+                             Row { 0.0257f, 0.0513f, 0.09f, 44100.0f },
+                             Row { -0.8f, 0.6f, 0.06f, 64000.0f } })
     {
         auto current = row.start;
         auto lastStep = std::abs (row.target - row.start);
-        const auto limit = (int) (row.timeMs * 0.001f * row.rate) * 4;
+        const auto limit = std::max ((int) (row.timeMs * 0.001f * row.rate) * 4, 1000);
         int n = 0;
 
         for (; n < limit && current != row.target; ++n)

@@ -47,4 +47,6 @@ inline const std::vector<Fingerprint> referenceFingerprints {
     { { 0x549eda1133450acbull, 0xf98f4cf9f7469d57ull, 0x1cd015c20b9b3755ull, 0x110a780c89a22ba1ull }, { 0xbe4ebcdeu, 0x3e1edaa2u, 0x3c3fefbau, 0xbdb90564u, 0xbddf2ba8u, 0x00000000u } }, // filter type 2
     { { 0x09f201acb0767db5ull, 0x7851af4cd4319d81ull, 0x43064a0e0d588a9bull, 0xb675b9c2749f0e69ull }, { 0xbbae10e8u, 0xbeec66e0u, 0xbf598b44u, 0x3e0889f2u, 0xbd6bac4eu, 0x00000000u } }, // filter type 3
     { { 0xb8c4ca9608e23d3dull, 0x78fac64e9b51b875ull, 0xb1bbbb7db8c717afull, 0xaadfcbc26e7262b9ull }, { 0xbd1a779au, 0xbe5efecau, 0xbe9cdeb7u, 0xbec96dccu, 0x3ed21eceu, 0x3ea4d42cu } }, // default patch glided then held
+    { { 0x7bd00517383d7ff5ull, 0x033c8f221172ed03ull, 0x6546164fb8f77795ull, 0x40735ccc3b9d75b1ull }, { 0xbe42cc82u, 0xbe8dc8a4u, 0xbeb5fcffu, 0x3ed92632u, 0x3eb313a8u, 0x3e87299fu } }, // default patch swinging glide then held at 22050 Hz
+    { { 0x8ead42cfee93a2a7ull, 0x0cc64f2bb6a50033ull, 0x97cb5663e43f1e63ull, 0xe02383606ac52d33ull }, { 0xbe40ccbcu, 0xbe8d0474u, 0xbebdb0f2u, 0x3ee16474u, 0x3eb4c173u, 0x3e863f90u } }, // default patch swinging glide then held at 32000 Hz
 };

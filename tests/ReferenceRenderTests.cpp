@@ -287,6 +287,10 @@ std::vector<ReferenceCase> referenceCases()
 
     cases.push_back ({ "default patch glided then held", 48000.0, 2, 0.5, glidingDefaultPatch, timed (glideThenHold (48000.0), 48000.0) });
 
+    for (const auto rate : { 22050.0, 32000.0 })
+        cases.push_back ({ "default patch swinging glide then held at " + std::to_string ((int) rate) + " Hz", rate, 2, 0.5,
+                           swingingGlidePatch, timed (glideThenHold (rate), rate) });
+
     return cases;
 }
 

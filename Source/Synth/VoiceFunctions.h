@@ -33,10 +33,14 @@ inline float limitFloat (float x, float lo, float hi) noexcept
     of the remaining distance, so that after the whole time about 0.2 % is left. No time (or a
     time that is not a number) means no glide. A time too short for the rate to follow (a step
     of twice the distance or more, which would swing ever wider around the target) lands on the
-    target at once. Close to the target, a long glide's step becomes too small to change the
-    value it is added to while a distance is still left; from there the value creeps on by one
-    float step per sample, so that it arrives, without a jump in pitch. An endless time (a
-    stopped synchronised LFO) makes no step at all and holds the value. */
+    target at once.
+    Rounding can keep a glide from arriving in two ways. Close to the target, a long glide's step
+    becomes too small to change the value it is added to while a distance is still left; from
+    there the value creeps on by one float step per sample, so that it arrives without a jump in
+    pitch. A glide barely longer than the rate can follow swings past the target by most of the
+    distance left, and once that distance is a float step or two, rounding keeps it swinging as
+    far as it came; such a step lands on the target instead. An endless time (a stopped
+    synchronised LFO) makes no step at all and holds the value. */
 inline float applyGlide (float target, float current, float timeMs, float sampleRate) noexcept
 {
     if (! (timeMs > 0.0f))
@@ -50,8 +54,12 @@ inline float applyGlide (float target, float current, float timeMs, float sample
     const auto step = (target - current) * twoPi / samples;
     const auto next = step + current;
 
-    if (next == current && step != 0.0f)
-        return std::nextafter (current, target);
+    if (next == current)
+        return step != 0.0f ? std::nextafter (current, target) : next;
+
+    // In double, the distances between floats of a glide's range are exact.
+    if (std::abs ((double) next - (double) target) >= std::abs ((double) current - (double) target))
+        return target;
 
     return next;
 }
