@@ -235,9 +235,9 @@ void TavrelinAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void TavrelinAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // A document nested deeper than the state element allows would overflow the parser's stack;
-    // it is refused unparsed, like data that does not unwrap.
-    if (StateBlock::mightNestElements (data, sizeInBytes))
+    // Only a text that reads beyond doubt as one element with attributes reaches the framework's
+    // parser; anything else is refused unparsed, like data that does not unwrap.
+    if (! StateBlock::holdsOnlyOneElementWithAttributes (data, sizeInBytes))
         return;
 
     const auto state = getXmlFromBinary (data, sizeInBytes);

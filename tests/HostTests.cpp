@@ -3,8 +3,10 @@
 // the editor in a host window, also under the call patterns of strict hosts. The last tests drive the command-line tools, with
 // good input and with bad.
 
+#include "ChildProcessRun.h"
 #include "EditorTestSupport.h"
 #include "ProcessorHarness.h"
+#include "WrappedStates.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -362,6 +364,55 @@ TEST_F (HostedTavrelin, TextsAndValuesThatAreNotNumbersLeaveEveryParameterAsItWa
     juce::MemoryBlock after;
     plugin->getStateInformation (after);
     EXPECT_TRUE (after == before);
+}
+
+/** A preset as JUCE's hosting keeps one for a VST3 plug-in: the component's state, here a block
+    of the plug-in's own kind, in the host's wrapping. */
+juce::MemoryBlock presetHolding (const juce::MemoryBlock& componentState)
+{
+    juce::XmlElement preset ("VST3PluginState");
+    preset.createNewChildElement ("IComponent")->addTextElement (componentState.toBase64Encoding());
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (preset, block);
+    return block;
+}
+
+/** A preset file shared by someone else can hold any text; the host restoring it must neither
+    crash nor hang, and the plug-in must stay as it was. */
+TEST_F (HostedTavrelin, ACraftedPresetIsRefusedWithoutCrashingOrHangingTheHost)
+{
+    prepare();
+    changeParameters (*plugin);
+    process (defaultBlockSize);
+
+    juce::MemoryBlock before;
+    plugin->getStateInformation (before);
+
+    const std::pair<const char*, std::string> cases[] {
+        { "elements behind a sequence that decodes to 0", "<t>&x\xC0\x80;" + repeated ("\xC2\xE2\xBC" "a>", 100000) },
+        { "an instruction followed by text", "<t><?x?>y</t>" },
+        { "a character reference that takes the closing quote", "<t a=\"&#x\" b=\"><?x?>y</t>\"/>" },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        const auto preset = presetHolding (wrappedText (text));
+
+        const auto outcome = runInChildProcess ([&]
+        {
+            plugin->setStateInformation (preset.getData(), (int) preset.getSize());
+            juce::MemoryBlock after;
+            plugin->getStateInformation (after);
+            return after == before;
+        });
+
+        EXPECT_TRUE (outcome.returnedTrue()) << name << ": restoring " << outcome.describe() << " (true: nothing changed)";
+    }
+
+    // The same road with a plain state of the plug-in's own reaches it and is read.
+    const auto preset = presetHolding (wrappedText ("<t 35=\"0.75\"/>"));
+    plugin->setStateInformation (preset.getData(), (int) preset.getSize());
+    EXPECT_FLOAT_EQ (plugin->getParameters()[34]->getValue(), 0.75f);
 }
 
 //==============================================================================

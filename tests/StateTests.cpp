@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ChildProcessRun.h"
 #include "PluginProcessor.h"
+#include "WrappedStates.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -222,58 +225,139 @@ TEST (SavedState, AnyTagIsReadButUnreadableDataChangesNothing)
     EXPECT_EQ (p.getCurrentSideComponent (0), 2);
 }
 
-TEST (SavedState, AStateThatMightNestElementsIsRefusedUnparsedWhateverItsDepth)
+/** The texts of a state of its own, every parameter and both pages off their defaults, so that
+    a state read even in part would show. */
+struct OwnStateTexts
 {
-    // A state of its own, every parameter and both pages off their defaults, so that a state read
-    // even in part would show.
-    TavrelinAudioProcessor source;
-    for (auto* param : source.getParameters())
-        param->setValueNotifyingHost (param->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
-    source.setCurrentSideComponent (0, 2);
-    source.setCurrentSideComponent (1, 1);
-
-    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> ";
-    const auto element = savedElement (source)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString();
-    ASSERT_EQ (element.substr (element.size() - 2), "/>");
-    const auto attributes = element.substr (0, element.size() - 2);
-
-    const auto nested = [&] (int depth)
+    OwnStateTexts()
     {
-        std::string text = header + attributes + ">";
-        for (int level = 0; level < depth; ++level)
-            text += "<a>";
-        for (int level = 0; level < depth; ++level)
-            text += "</a>";
-        return text + "</tavrelinParameters>";
+        for (auto* param : source.getParameters())
+            param->setValueNotifyingHost (param->getDefaultValue() < 0.5f ? 1.0f : 0.0f);
+
+        source.setCurrentSideComponent (0, 2);
+        source.setCurrentSideComponent (1, 1);
+    }
+
+    /** The element as the framework writes it on one line, without the declaration. */
+    std::string element() { return savedElement (source)->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString(); }
+
+    /** The element's start tag without its closing "/>". */
+    std::string startTag()
+    {
+        const auto text = element();
+        return text.substr (0, text.size() - 2);
+    }
+
+    TavrelinAudioProcessor source;
+    const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+};
+
+TEST (SavedState, ACraftedStateIsRefusedUnparsedWithoutACrashOrAHang)
+{
+    OwnStateTexts own;
+    const auto header = own.declaration + " ";
+    const auto start = own.startTag();
+    ASSERT_EQ (own.element(), start + "/>");
+
+    const auto nested = [&] (int depth) { return header + start + ">" + repeated ("<a>", depth) + repeated ("</a>", depth) + "</tavrelinParameters>"; };
+
+    std::string manyNames = "<t";
+
+    for (int i = 0; i < 200000; ++i)
+        manyNames += " a" + std::to_string (i) + "=\"\"";
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int length = -1;    // the header's length, when it is not the text's own
     };
 
-    const std::pair<const char*, std::string> cases[] {
+    const Case cases[] {
         { "one element inside", nested (1) },
         // A parser that descends once per element overflows the stack long before this.
         { "100000 elements, each inside the one before", nested (100000) },
-        // A document type may declare entities that expand into elements.
-        { "a document type", header + "<!DOCTYPE tavrelinParameters []> " + element },
+        // A document type may declare entities that expand into elements, or into themselves.
+        { "a document type", header + "<!DOCTYPE tavrelinParameters []> " + own.element() },
+        { "an entity that refers to itself", "<!DOCTYPE t [<!ENTITY a \"&a;\">]><t b=\"&a;\"/>" },
         // UTF-8 broken so that the parser, which skips a character's bytes by its first one,
         // would land on a byte that it reads as '<'.
-        { "text that is not UTF-8", header + attributes + " x=\"\xC2\xE2\xBC\"/>" },
+        { "text that is not UTF-8", header + start + " x=\"\xC2\xE2\xBC\"/>" },
+        // A sequence that decodes to 0 ends a count of the text early; the parser reads on.
+        { "elements behind a sequence that decodes to 0", header + start + ">&x\xC0\x80;" + repeated ("\xC2\xE2\xBC" "a>", 100000) },
+        { "elements behind a lone continuation byte", header + start + ">&x\x80;" + repeated ("\xC2\xE2\xBC" "a>", 100000) },
+        // The parser skips an instruction as white space, then rolls its text back onto it.
+        { "an instruction followed by text", "<t><?x?>y</t>" },
+        { "an instruction followed by text in the state's own element", header + start + "><?x?>y</tavrelinParameters>" },
+        // Entities that take the parser out of an attribute value, into content the value hid.
+        { "a character reference that takes the closing quote", "<t a=\"&#x\" b=\"><?x?>y</t>\"/>" },
+        { "an entity whose ';' stands in a later comment", "<t a=\"&\"/><!-- ;\"><?x?>y</t> -->" },
+        { "a character reference that carries an element in", "<t a=\"&#x\" b=\"><t/></t>\"/>" },
+        { "a text that ends inside a character reference", "<t a=\"&#x" },
+        { "an element after the element", own.element() + "<t/>" },
+        { "text after the element", own.element() + "x" },
+        { "an instruction other than the declaration", "<?x?>" + own.element() },
+        { "a zero byte in the text", start + std::string (1, '\0') + "/>" },
+        // Every new attribute name costs the parser more than the one before.
+        { "200000 distinct attribute names", manyNames + "/>" },
+        { "the state padded past the longest admitted", header + own.element() + std::string (70000, ' ') },
+        { "the state cut short by the header's length", header + own.element(), (int) (header + own.element()).size() - 2 },
     };
 
-    for (const auto& [name, text] : cases)
+    for (const auto& c : cases)
     {
-        // Wrapped as the framework's state helper wraps a document.
-        juce::MemoryOutputStream block;
-        block.writeInt (0x21324356);
-        block.writeInt ((int) text.size());
-        block.write (text.data(), text.size());
-        block.writeByte (0);
+        const auto block = wrappedText (c.text, c.length);
 
         TavrelinAudioProcessor p;
         const auto before = saveState (p);
-        HostNotifications notifications (p);
-        p.setStateInformation (block.getData(), (int) block.getDataSize());
 
-        EXPECT_TRUE (notifications.indices.empty()) << name;
-        EXPECT_TRUE (saveState (p) == before) << name;
+        const auto outcome = runInChildProcess ([&]
+        {
+            HostNotifications notifications (p);
+            p.setStateInformation (block.getData(), (int) block.getSize());
+            return notifications.indices.empty() && saveState (p) == before;
+        });
+
+        EXPECT_TRUE (outcome.returnedTrue()) << c.name << ": restoring " << outcome.describe()
+                                              << " (true: nothing changed and the host was told nothing)";
+    }
+}
+
+/** Every form in which this plug-in has written its state, or the framework could have, still
+    restores every value. */
+TEST (SavedState, EveryFormTheStateWasWrittenInRestoresIt)
+{
+    OwnStateTexts own;
+    const auto start = own.startTag();
+    const auto expected = saveState (own.source);
+
+    // The attributes one by one, to write them in other orders and spacings.
+    const auto state = savedElement (own.source);
+    std::vector<std::pair<std::string, std::string>> attributes;
+
+    for (int i = 0; i < state->getNumAttributes(); ++i)
+        attributes.emplace_back (state->getAttributeName (i).toStdString(), state->getAttributeValue (i).toStdString());
+
+    std::string reversed = "<tavrelinParameters";
+
+    for (auto attribute = attributes.rbegin(); attribute != attributes.rend(); ++attribute)
+        reversed += "\r\n\t" + attribute->first + " = '" + attribute->second + "'";
+
+    const std::pair<const char*, std::string> forms[] {
+        { "as this version writes it", own.declaration + " " + own.element() },
+        { "without the declaration", own.element() },
+        { "the framework's form on several lines", state->toString().toStdString() },
+        { "attributes in reverse order on lines of their own, in single quotes", own.declaration + "\n" + reversed + " />\n" },
+        { "with an end tag", start + "></tavrelinParameters>" },
+        { "with an end tag and white space", "  " + own.declaration + "\n" + start + " >\n  </tavrelinParameters >\r\n" },
+    };
+
+    for (const auto& [name, text] : forms)
+    {
+        const auto block = wrappedText (text);
+        TavrelinAudioProcessor p;
+        p.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_TRUE (saveState (p) == expected) << name;
     }
 }
 

@@ -1,61 +1,185 @@
 #include "StateBlock.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 namespace
 {
-/** The text that juce::AudioProcessor::getXmlFromBinary parses: what follows the magic number and
-    the length, no longer than either the length or the block; none when the block is not one of
-    the helper's. */
-juce::String unwrappedText (const void* data, int sizeInBytes)
+bool isWhiteSpace (char c) noexcept
 {
-    constexpr juce::uint32 magicNumber = 0x21324356;
-
-    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicNumber)
-        return {};
-
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-
-    if (length <= 0)
-        return {};
-
-    return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
+
+bool isPrintableOrWhiteSpace (char c) noexcept
+{
+    return (c >= 0x20 && c <= 0x7e) || isWhiteSpace (c);
+}
+
+/** The characters the parser takes into a name, of those that can stand in the admitted text. */
+bool isNameCharacter (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+           || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+/** Reads the admitted form from the front of a text, one piece at a time; every read that does
+    not find its piece leaves the position where it was and says so. */
+class TextReader
+{
+public:
+    TextReader (const char* text, size_t length) noexcept : position (text), end (text + length) {}
+
+    bool atEnd() const noexcept { return position == end; }
+
+    /** Skips white space; true when there was some. */
+    bool skipWhiteSpace() noexcept
+    {
+        const auto start = position;
+
+        while (position != end && isWhiteSpace (*position))
+            ++position;
+
+        return position != start;
+    }
+
+    bool read (char c) noexcept
+    {
+        if (position == end || *position != c)
+            return false;
+
+        ++position;
+        return true;
+    }
+
+    bool read (const char* literal) noexcept
+    {
+        const auto length = std::strlen (literal);
+
+        if ((size_t) (end - position) < length || std::memcmp (position, literal, length) != 0)
+            return false;
+
+        position += length;
+        return true;
+    }
+
+    /** A name: all the name characters from here, at least one. */
+    bool readName (std::string_view& name) noexcept
+    {
+        const auto start = position;
+
+        while (position != end && isNameCharacter (*position))
+            ++position;
+
+        name = std::string_view (start, (size_t) (position - start));
+        return ! name.empty();
+    }
+
+    /** The declaration after its "<?xml": white space, then anything but '<', '>' and '?' up to "?>". */
+    bool readRestOfDeclaration() noexcept
+    {
+        if (! skipWhiteSpace())
+            return false;
+
+        while (position != end && *position != '?' && *position != '<' && *position != '>')
+            ++position;
+
+        return read ("?>");
+    }
+
+    /** A value in double or single quotes, holding neither its quote nor '&', '<' or '>'. */
+    bool readQuotedValue() noexcept
+    {
+        if (position == end || (*position != '"' && *position != '\''))
+            return false;
+
+        const auto quote = *position++;
+
+        while (position != end && *position != quote && *position != '&' && *position != '<' && *position != '>')
+            ++position;
+
+        return read (quote);
+    }
+
+private:
+    const char* position;
+    const char* const end;
+};
 } // namespace
 
 namespace StateBlock
 {
-bool mightNestElements (const void* data, int sizeInBytes)
+bool holdsOnlyOneElementWithAttributes (const void* data, int sizeInBytes)
 {
-    const auto text = unwrappedText (data, sizeInBytes);
+    // The header as the framework's state helper reads it.
+    constexpr juce::uint32 magicNumber = 0x21324356;
 
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
-        return true;
+    if (sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicNumber)
+        return false;
 
-    auto elements = 0;
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
 
-    for (auto character = text.getCharPointer(); ! character.isEmpty();)
+    if (length <= 0)
+        return false;
+
+    const auto textLength = (size_t) juce::jmin (sizeInBytes - 8, length);
+    const auto* text = static_cast<const char*> (data) + 8;
+
+    if (textLength > (size_t) maximumTextBytes || ! std::all_of (text, text + textLength, isPrintableOrWhiteSpace))
+        return false;
+
+    TextReader reader (text, textLength);
+    reader.skipWhiteSpace();
+
+    if (reader.read ("<?xml") && ! reader.readRestOfDeclaration())
+        return false;
+
+    reader.skipWhiteSpace();
+    std::string_view tag;
+
+    if (! (reader.read ('<') && reader.readName (tag)))
+        return false;
+
+    for (;;)
     {
-        if (character.getAndAdvance() != '<')
-            continue;
+        const auto spaced = reader.skipWhiteSpace();
 
-        const auto next = *character;
+        if (reader.read ("/>"))
+            break;
 
-        if (next == '/' || next == '?')
-            continue;
-
-        if (next == '!')
+        if (reader.read ('>'))
         {
-            // A comment holds nothing the parser reads; a document type can declare entities that
-            // it expands into elements, and a CDATA section never stands in a state.
-            if (juce::CharacterFunctions::compareUpTo (character, juce::CharPointer_ASCII ("!--"), 3) == 0)
-                continue;
+            reader.skipWhiteSpace();
+            std::string_view endTag;
 
-            return true;
+            if (! (reader.read ("</") && reader.readName (endTag) && endTag == tag))
+                return false;
+
+            reader.skipWhiteSpace();
+
+            if (! reader.read ('>'))
+                return false;
+
+            break;
         }
 
-        if (++elements > 1)
-            return true;
+        std::string_view attribute;
+
+        if (! (spaced && reader.readName (attribute)))
+            return false;
+
+        reader.skipWhiteSpace();
+
+        if (! reader.read ('='))
+            return false;
+
+        reader.skipWhiteSpace();
+
+        if (! reader.readQuotedValue())
+            return false;
     }
 
-    return false;
+    reader.skipWhiteSpace();
+    return reader.atEnd();
 }
 } // namespace StateBlock
