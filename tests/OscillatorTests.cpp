@@ -279,6 +279,45 @@ TEST (Oscillators, GlideStepArrivesWithoutAJump)
     }
 }
 
+/** At any host rate, from the shortest glide the voice takes (0.05 ms) through the times whose
+    steps swing past the target to smooth ones, a glide between any two pitches arrives: each step
+    leaves the increment closer or on its target, so it cannot keep moving for good. */
+TEST (Oscillators, GlideStepArrivesAtEveryRateAndTime)
+{
+    const auto increment = [] (int note, double voiceRate)
+    {
+        return (float) (juce::MathConstants<double>::twoPi * 440.0 * std::pow (2.0, (note - 69) / 12.0) / voiceRate);
+    };
+
+    for (const auto hostRate : { 8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+    {
+        const auto voiceRate = 2.0 * hostRate;
+        std::vector<float> times { 0.05f };
+
+        // 2 pi / (time x rate) from smooth, through a step of the whole distance, to a swing of almost twice it.
+        for (const auto stepFactor : { 0.5, 1.0, 1.3, 1.5, 1.6, 1.7, 1.78, 1.9, 1.99 })
+            if (const auto ms = (float) (6283.1855 / (stepFactor * voiceRate)); ms > 0.05f)
+                times.push_back (ms);
+
+        for (const auto timeMs : times)
+        {
+            for (const auto& [from, to] : { std::pair { 24, 96 }, { 96, 24 }, { 60, 61 }, { 61, 60 }, { 0, 127 } })
+            {
+                const auto target = increment (to, voiceRate);
+                auto current = increment (from, voiceRate);
+                const auto limit = (int) (timeMs * 0.001 * voiceRate) * 4 + 10000;
+                int n = 0;
+
+                for (; n < limit && current != target; ++n)
+                    current = VoiceFunctions::applyGlide (target, current, timeMs, (float) voiceRate);
+
+                EXPECT_EQ (current, target) << "note " << from << " to " << to << " in " << timeMs << " ms at "
+                                            << hostRate << " Hz, after " << n << " samples";
+            }
+        }
+    }
+}
+
 //==============================================================================
 /** The carrier, oscillator 1 or 2 at 659.26 Hz (a fifth above the note's 440 Hz), is heard
     alone, shaped by the other shaped oscillator at 440 Hz or by oscillator 3 at 220 Hz, both

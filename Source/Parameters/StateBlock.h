@@ -10,7 +10,7 @@
     doubt: one element with attributes, nothing inside it and nothing around it. */
 namespace StateBlock
 {
-/** The longest text admitted: many times the largest state this plug-in writes (under 8 KB),
+/** The longest text admitted: many times the largest state this plug-in writes (under 3 KB),
     and far below the number of attribute names that makes the parser slow. */
 constexpr int maximumTextBytes = 64 * 1024;
 
