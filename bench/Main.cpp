@@ -43,8 +43,7 @@ const char* const usage =
     "the best CPU time of the rendering thread per second of audio and the realtime factors they\n"
     "give, and how many times dearer the default patch held is than idle and held after a glide\n"
     "(each glide at its rates) than held without one; --csv prints the table as comma-separated\n"
-    "values. Pin it to one core\n"
-    "(taskset -c N) on a machine that is otherwise quiet.\n";
+    "values. Pin it to one core (taskset -c N) on a machine that is otherwise quiet.\n";
 
 constexpr int blockSize = 512;
 constexpr int numChannels = 2;
