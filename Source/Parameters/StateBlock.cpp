@@ -23,8 +23,9 @@ bool isNameCharacter (char c) noexcept
            || c == '_' || c == '-' || c == ':' || c == '.';
 }
 
-/** Reads the admitted form from the front of a text, one piece at a time; every read that does
-    not find its piece leaves the position where it was and says so. */
+/** Reads the admitted form from the front of a text, one piece at a time. A read of a character
+    or a literal that is not there leaves the position where it was; any other read that fails
+    means the whole text is refused. */
 class TextReader
 {
 public:
@@ -101,7 +102,61 @@ public:
         return read (quote);
     }
 
+    /** '<' and a name, attributes each after white space, then "/>", or '>' and the element's own
+        end tag after white space. */
+    bool readElementWithAttributesOnly() noexcept
+    {
+        std::string_view tag;
+
+        if (! (read ('<') && readName (tag)))
+            return false;
+
+        for (;;)
+        {
+            const auto spaced = skipWhiteSpace();
+
+            if (read ("/>"))
+                return true;
+
+            if (read ('>'))
+                return readEndTag (tag);
+
+            if (! (spaced && readAttribute()))
+                return false;
+        }
+    }
+
 private:
+    /** A name, '=' and a quoted value, with white space allowed around the '='. */
+    bool readAttribute() noexcept
+    {
+        std::string_view name;
+
+        if (! readName (name))
+            return false;
+
+        skipWhiteSpace();
+
+        if (! read ('='))
+            return false;
+
+        skipWhiteSpace();
+        return readQuotedValue();
+    }
+
+    /** White space, then "</", the tag, white space and '>'. */
+    bool readEndTag (std::string_view tag) noexcept
+    {
+        skipWhiteSpace();
+        std::string_view name;
+
+        if (! (read ("</") && readName (name) && name == tag))
+            return false;
+
+        skipWhiteSpace();
+        return read ('>');
+    }
+
     const char* position;
     const char* const end;
 };
@@ -135,49 +190,9 @@ bool holdsOnlyOneElementWithAttributes (const void* data, int sizeInBytes)
         return false;
 
     reader.skipWhiteSpace();
-    std::string_view tag;
 
-    if (! (reader.read ('<') && reader.readName (tag)))
+    if (! reader.readElementWithAttributesOnly())
         return false;
-
-    for (;;)
-    {
-        const auto spaced = reader.skipWhiteSpace();
-
-        if (reader.read ("/>"))
-            break;
-
-        if (reader.read ('>'))
-        {
-            reader.skipWhiteSpace();
-            std::string_view endTag;
-
-            if (! (reader.read ("</") && reader.readName (endTag) && endTag == tag))
-                return false;
-
-            reader.skipWhiteSpace();
-
-            if (! reader.read ('>'))
-                return false;
-
-            break;
-        }
-
-        std::string_view attribute;
-
-        if (! (spaced && reader.readName (attribute)))
-            return false;
-
-        reader.skipWhiteSpace();
-
-        if (! reader.read ('='))
-            return false;
-
-        reader.skipWhiteSpace();
-
-        if (! reader.readQuotedValue())
-            return false;
-    }
 
     reader.skipWhiteSpace();
     return reader.atEnd();
