@@ -238,11 +238,36 @@ INSTANTIATE_TEST_SUITE_P (
                        GlideArrivalCase { "QuickestAt22kHz", 22050.0, 0.08f, 2.0, 0.2013, 0x2e468d779364e40eull }),
     [] (const auto& testCase) { return std::string (testCase.param.name); });
 
-/** The glide's step, sample after sample, from a start to a target: it reaches the target
-    exactly, each step leaves it closer, and no step moves by more than the one before (allowing
-    for the coarser rounding past a power of two), so that arriving makes no jump in pitch. This
-    holds for long glides, whose steps end up smaller than the rounding, and for the shortest,
-    whose steps swing past the target by most of the distance left. */
+/** Steps the glide, sample after sample, from a start to a target: it must reach the target
+    exactly, each step leaving it closer, and no step may move by more than the one before
+    (allowing for the coarser rounding past a power of two), so that arriving makes no jump in
+    pitch. */
+void expectGlideArrivesWithoutAJump (float start, float target, float timeMs, float rate)
+{
+    SCOPED_TRACE ("from " + juce::String (start, 9) + " to " + juce::String (target, 9) + " in " + juce::String (timeMs) + " ms at "
+                  + juce::String (rate) + " Hz");
+
+    auto current = start;
+    auto lastStep = std::abs (target - start);
+    const auto limit = (int) (timeMs * 0.001f * rate) * 4 + 10000;
+    int n = 0;
+
+    for (; n < limit && current != target; ++n)
+    {
+        const auto next = VoiceFunctions::applyGlide (target, current, timeMs, rate);
+        const auto step = std::abs (next - current);
+        ASSERT_GT (step, 0.0f) << "stalled at " << current;
+        ASSERT_LE (step, 2.0f * lastStep) << "jumped at " << current;
+        ASSERT_LE (std::abs (target - next), std::abs (target - current));
+        lastStep = step;
+        current = next;
+    }
+
+    EXPECT_EQ (current, target) << "after " << n << " samples";
+}
+
+/** Long glides, whose steps end up smaller than the rounding, and the shortest, whose steps swing
+    past the target by most of the distance left, arrive without a jump. */
 TEST (Oscillators, GlideStepArrivesWithoutAJump)
 {
     struct Row { float start, target, timeMs, rate; };
@@ -258,25 +283,7 @@ TEST (Oscillators, GlideStepArrivesWithoutAJump)
                              Row { 0.0513f, 0.0257f, 0.08f, 44100.0f },       // 22.05 kHz
                              Row { 0.0257f, 0.0513f, 0.09f, 44100.0f },
                              Row { -0.8f, 0.6f, 0.06f, 64000.0f } })
-    {
-        auto current = row.start;
-        auto lastStep = std::abs (row.target - row.start);
-        const auto limit = std::max ((int) (row.timeMs * 0.001f * row.rate) * 4, 1000);
-        int n = 0;
-
-        for (; n < limit && current != row.target; ++n)
-        {
-            const auto next = VoiceFunctions::applyGlide (row.target, current, row.timeMs, row.rate);
-            const auto step = std::abs (next - current);
-            ASSERT_GT (step, 0.0f) << "stalled at " << current << " on the way to " << row.target;
-            ASSERT_LE (step, 2.0f * lastStep) << "jumped at " << current << " on the way to " << row.target;
-            ASSERT_LE (std::abs (row.target - next), std::abs (row.target - current));
-            lastStep = step;
-            current = next;
-        }
-
-        EXPECT_EQ (current, row.target) << "from " << row.start << " after " << n << " samples";
-    }
+        expectGlideArrivesWithoutAJump (row.start, row.target, row.timeMs, row.rate);
 }
 
 /** At any host rate, from the shortest glide the voice takes (0.05 ms) through the times whose
@@ -300,21 +307,8 @@ TEST (Oscillators, GlideStepArrivesAtEveryRateAndTime)
                 times.push_back (ms);
 
         for (const auto timeMs : times)
-        {
             for (const auto& [from, to] : { std::pair { 24, 96 }, { 96, 24 }, { 60, 61 }, { 61, 60 }, { 0, 127 } })
-            {
-                const auto target = increment (to, voiceRate);
-                auto current = increment (from, voiceRate);
-                const auto limit = (int) (timeMs * 0.001 * voiceRate) * 4 + 10000;
-                int n = 0;
-
-                for (; n < limit && current != target; ++n)
-                    current = VoiceFunctions::applyGlide (target, current, timeMs, (float) voiceRate);
-
-                EXPECT_EQ (current, target) << "note " << from << " to " << to << " in " << timeMs << " ms at "
-                                            << hostRate << " Hz, after " << n << " samples";
-            }
-        }
+                expectGlideArrivesWithoutAJump (increment (from, voiceRate), increment (to, voiceRate), timeMs, (float) voiceRate);
     }
 }
 

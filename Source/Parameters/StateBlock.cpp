@@ -1,5 +1,7 @@
 #include "StateBlock.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>

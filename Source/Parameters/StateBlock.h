@@ -1,7 +1,5 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 /** A saved state block, looked at before the framework's XML parser reads it. That parser trusts
     what it is given: it descends once per nested element, can spin for good on an instruction
     followed by text, steps over entities in ways that move it out of an attribute value or past
